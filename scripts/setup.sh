@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Shared set-up for run.sh and test.sh: installs the Debian packages that are
+# missing, then configures and builds into build/. Sourced, not run.
+set -euo pipefail
+
+VANTREL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+VANTREL_BUILD="$VANTREL_ROOT/build"
+
+# Build tools, libraries, fonts, and what the tests drive the program with.
+VANTREL_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev
+  libjama-dev libtnt-dev libedit-dev
+  googletest libgtest-dev libbenchmark-dev
+  python3 python3-mpmath xvfb xdotool xauth
+)
+
+vantrel_install_packages() {
+  local missing=()
+  local pkg
+  for pkg in "${VANTREL_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+vantrel_build() {
+  local jobs
+  jobs="$(nproc 2>/dev/null || echo 2)"
+  if [ ! -f "$VANTREL_BUILD/build.ninja" ]; then
+    cmake -S "$VANTREL_ROOT" -B "$VANTREL_BUILD" -G Ninja \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON
+  fi
+  cmake --build "$VANTREL_BUILD" -j "$jobs"
+}
