@@ -9,7 +9,7 @@ VANTREL_BUILD="$VANTREL_ROOT/build"
 # Build tools, libraries, fonts, and what the tests drive the program with.
 VANTREL_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libjama-dev libtnt-dev libedit-dev
   googletest libgtest-dev libbenchmark-dev
   python3 python3-mpmath xvfb xdotool xauth
