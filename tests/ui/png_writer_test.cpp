@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace vantrel {
 namespace {
 
+// Per-process names: several checkouts may run the suite at the same time.
 std::string tempPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
+  return (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name)).string();
 }
 
 TEST(PngWriter, ConvertsRgb565ToBlueGreenRedBytes) {
