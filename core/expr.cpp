@@ -1,11 +1,14 @@
 #include "core/expr.h"
 
+#include "core/function_id.h"
 #include "core/node_pool.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace vantrel {
+
+static_assert(CallTag::UserFunctionCall == FunctionId::UserFunctionCall);
 
 const char* exprKindName(ExprKind kind) {
   switch (kind) {

@@ -1,14 +1,12 @@
 #include "core/expr_builders.h"
 
+#include "core/function_id.h"
 #include "core/node_pool.h"
 #include "core/number_arithmetic.h"
 
 namespace vantrel {
 
 namespace {
-
-// Function id of exp, the call that e^x becomes.
-constexpr uint8_t kExpFunctionId = 33;
 
 // A fresh node of kind k; the sentinel (left a Number) once the pool is spent.
 Expr* node(ExprKind k) {
@@ -178,7 +176,7 @@ Expr* divide(Expr* a, Expr* b) {
 
 Expr* raise(Expr* a, Expr* b) {
   if (isNumber(a) && isNumber(b)) return fromClassed(powerNumbers(classedOf(a), classedOf(b)));
-  if (isSymbolNamed(a, CharCode::E)) return call(kExpFunctionId, b);
+  if (isSymbolNamed(a, CharCode::E)) return call(FunctionId::Exp, b);
   if (isFiniteNumber(b)) return power(b->value, a);
   return powerOf(a, b);
 }

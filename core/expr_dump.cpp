@@ -1,5 +1,7 @@
 #include "core/expr_dump.h"
 
+#include "core/function_id.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -113,7 +115,8 @@ void appendForm(std::string& out, const Expr* e, int depth) {
         out += toUtf8(e->nameView());
         for (double k = 0; k < e->value.re && k < 32; ++k) out += "'";
       } else {
-        out += "f#" + std::to_string(e->tag);
+        const WString printed = functionName(e->tag);
+        out += printed.empty() ? "f#" + std::to_string(e->tag) : toUtf8(printed);
       }
       out += "(";
       for (uint32_t i = 0; i < e->count; ++i) {

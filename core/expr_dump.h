@@ -6,7 +6,7 @@
 //   (* c f1 f2)  Product, the coefficient shown only when it is not 1
 //   (^ b e)      Power (one child: e is the numeric exponent)
 //   {a b}        List;  (= a b) Equation;  (< a b) Relation
-//   f#33(a b)    Call by id;  name(a) user call;  name''(a) derivative call
+//   exp(a b)     Call by printed name (f#104(a) when it has none);  name(a) user call;  name''(a) derivative call
 // debugDump gives an indented tree with every field (kind, value, tag, name).
 #pragma once
 

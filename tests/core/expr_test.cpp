@@ -66,7 +66,7 @@ TEST_F(ExprTest, FoldingBuilders) {
       {negate(x), "(* -1 x)"},
       {raise(x, two), "(^ x 2)"},
       {raise(x, x), "(^ x x)"},
-      {raise(symbolChar(CharCode::E), x), "f#33(x)"},
+      {raise(symbolChar(CharCode::E), x), "exp(x)"},
       // A zero divisor never folds: the simplifier names the result.
       {divide(three, number(Complex(0))), "(* 3 (^ 0 -1))"},
       {difference(x, two), "(+ x (* -1 2))"},

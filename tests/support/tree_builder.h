@@ -14,6 +14,7 @@
 
 #include "core/expr.h"
 #include "core/expr_builders.h"
+#include "core/function_id.h"
 
 #include <gtest/gtest.h>
 
@@ -179,14 +180,8 @@ class TreeReader {
     Expr* args = listOf(')');
     if (!args) return nullptr;
     if (word == "sqrt" && args->count == 1) return power(Complex(0.5), args->children[0]);
-    struct Builtin { const char* name; uint8_t id; };
-    static const Builtin builtins[] = {{"cos", 0}, {"sin", 1}, {"tan", 2}, {"ln", 25},
-                                       {"abs", 31}, {"exp", 33}, {"log", 24}};
-    Expr* c = nullptr;
-    for (const Builtin& b : builtins) {
-      if (word == b.name) c = callWithSlots(b.id, 0);
-    }
-    if (!c) c = userCall(toWString(word), 0);
+    const int id = functionIdFromName(toWString(word));
+    Expr* c = id >= 0 ? callWithSlots(static_cast<uint8_t>(id), 0) : userCall(toWString(word), 0);
     for (uint32_t i = 0; i < args->count; ++i) c->append(args->children[i]);
     return c;
   }
