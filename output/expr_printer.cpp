@@ -1,0 +1,296 @@
+#include "output/expr_printer.h"
+
+#include "core/function_id.h"
+#include "output/expr_arena.h"
+#include "output/fraction_split.h"
+
+#include <cmath>
+
+namespace vantrel {
+namespace {
+
+// A number text that can stand next to an operator without brackets: no
+// "+", "/", exponent sign or inner "-" (a complex number, a fraction or an
+// exponent form would otherwise be read back differently); a leading "-" only
+// where `leadingMinusOk`.
+bool isPlainNumberText(WStringView text, bool leadingMinusOk) {
+  if (text.empty()) return false;
+  if (text[0] == u'-' && !leadingMinusOk) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const WChar c = text[i];
+    if (c == u'+' || c == u'/' || c == CharCode::ExponentSign || (c == u'-' && i > 0)) return false;
+  }
+  return true;
+}
+
+class TextWriter {
+ public:
+  TextWriter(WString& out, const PrintSettings& settings, bool fractionFlag)
+      : m_out(out), m_settings(settings), m_fractionFlag(fractionFlag) {}
+
+  void write(const Expr* e, int depth);
+
+ private:
+  void bracketed(const Expr* e, int depth) {
+    m_out += u'(';
+    write(e, depth);
+    m_out += u')';
+  }
+  void writeNumber(const Expr* e) { m_out += numberText(e, m_settings); }
+  bool writeQuotient(const Expr* e, int depth);
+  void writeSum(const Expr* e, int depth);
+  void writeProduct(const Expr* e, int depth);
+  void writePower(const Expr* e, int depth);
+  void writeCall(const Expr* e, int depth);
+  void writeJoined(const Expr* e, WStringView separator, int depth);
+
+  WString& m_out;
+  const PrintSettings& m_settings;
+  bool m_fractionFlag;
+  ExprArena m_arena;
+};
+
+void TextWriter::write(const Expr* e, int depth) {
+  if (!e) return;
+  if (depth > kMaxExprDepth) {  // a damaged or cyclic tree: stop, do not overflow
+    m_out += u"...";
+    return;
+  }
+  if (m_fractionFlag && writeQuotient(e, depth)) return;
+  switch (e->kind) {
+    case ExprKind::Number: writeNumber(e); return;
+    case ExprKind::Symbol: m_out += e->nameView(); return;
+    case ExprKind::Sum: writeSum(e, depth); return;
+    case ExprKind::Product: writeProduct(e, depth); return;
+    case ExprKind::Power: writePower(e, depth); return;
+    case ExprKind::Relation: {
+      if (e->count != 2) return;
+      static constexpr struct { RelationOp op; const char16_t* text; } kOps[] = {
+          {RelationOp::Equal, u"=="},       {RelationOp::NotEqual, u"!="},
+          {RelationOp::LessEqual, u"<="},   {RelationOp::GreaterEqual, u">="},
+          {RelationOp::And, u"&"},          {RelationOp::Or, u"|"},
+          {RelationOp::Less, u"<"},         {RelationOp::Greater, u">"}};
+      bracketed(e->child(0), depth + 1);
+      for (const auto& op : kOps)
+        if (op.op == e->relationOp()) m_out += op.text;
+      bracketed(e->child(1), depth + 1);
+      return;
+    }
+    case ExprKind::Call: writeCall(e, depth); return;
+    case ExprKind::Equation:
+      if (e->count != 2) return;
+      write(e->child(0), depth + 1);
+      m_out += u'=';
+      write(e->child(1), depth + 1);
+      return;
+    case ExprKind::List:
+      m_out += u'[';
+      writeJoined(e, u",", depth);
+      m_out += u']';
+      return;
+    case ExprKind::FractionBox:
+      if (e->count != 2) return;
+      bracketed(e->child(0), depth + 1);
+      m_out += u'/';
+      bracketed(e->child(1), depth + 1);
+      return;
+    case ExprKind::Table:
+      return;
+  }
+}
+
+// Numerator "/" denominator for a product or power that has a denominator.
+bool TextWriter::writeQuotient(const Expr* e, int depth) {
+  if (e->kind == ExprKind::Number || e->kind == ExprKind::Symbol || e->kind == ExprKind::Sum) return false;
+  FractionParts parts;
+  if (!splitFraction(e, m_settings.fractionLimit(), m_arena, parts)) return false;
+  auto side = [&](const Expr* s) {
+    if (s->kind == ExprKind::Number && isPlainNumberText(numberText(s, m_settings), false))
+      write(s, depth + 1);
+    else if (s->kind == ExprKind::Symbol)
+      write(s, depth + 1);
+    else
+      bracketed(s, depth + 1);
+  };
+  side(parts.numerator);
+  m_out += u'/';
+  side(parts.denominator);
+  return true;
+}
+
+void TextWriter::writeJoined(const Expr* e, WStringView separator, int depth) {
+  for (uint32_t i = 0; i < e->count; ++i) {
+    if (i > 0) m_out += separator;
+    write(e->child(i), depth + 1);
+  }
+}
+
+void TextWriter::writeSum(const Expr* e, int depth) {
+  writeJoined(e, u"+", depth);
+  const Complex c = e->value;
+  if (c.isZero() && e->count > 0) return;
+  // "+" unless the constant has no positive part: its text then starts with
+  // its own "-" (x-1, x-2ⅈ).
+  const bool noPositivePart = c.re <= 0 && c.im <= 0 && !(c.re < 0 && c.im < 0);
+  if (e->count > 0 && !noPositivePart) m_out += u'+';
+  ExprArena arena;
+  m_out += numberText(arena.makeNumber(c), m_settings);
+}
+
+void TextWriter::writeProduct(const Expr* e, int depth) {
+  const Complex c = e->value;
+  bool afterCoefficient = false;
+  if (c != Complex(1)) {
+    if (c == Complex(-1) && e->count == 1) {
+      m_out += u'-';
+    } else {
+      ExprArena arena;
+      const WString text = numberText(arena.makeNumber(c), m_settings);
+      // A complex coefficient (or one in exponent form) is bracketed: 1+2ⅈx
+      // would read back as 1+2ⅈ·x. A fraction may stay bare: 3/4x is (3/4)·x.
+      if (text.find(u'+') == WString::npos && text.find(CharCode::ExponentSign) == WString::npos &&
+          text.find(u'-', 1) == WString::npos)
+        m_out += text;
+      else
+        m_out += u'(' + text + u')';
+      afterCoefficient = true;
+    }
+  }
+  for (uint32_t i = 0; i < e->count; ++i) {
+    const Expr* f = e->child(i);
+    if (i > 0) m_out += u'*';
+    bool bare = false;
+    switch (f->kind) {
+      case ExprKind::Number:
+        bare = f->numberTag() == NumberTag::Finite &&
+               isPlainNumberText(numberText(f, m_settings), i > 0 || !afterCoefficient);
+        // Two numbers written side by side would merge into one: 2 and 3 is 2*3.
+        if (i == 0 && afterCoefficient) m_out += u'*';
+        break;
+      case ExprKind::Symbol:
+      case ExprKind::Call:
+      case ExprKind::List:
+        bare = true;
+        break;
+      case ExprKind::Power:
+        bare = f->count == 1 && f->child(0)->kind != ExprKind::Power;
+        break;
+      case ExprKind::Sum:
+      case ExprKind::Product:
+      case ExprKind::Equation:
+      case ExprKind::Relation:
+      case ExprKind::Table:
+      case ExprKind::FractionBox:
+        break;
+    }
+    if (bare)
+      write(f, depth + 1);
+    else
+      bracketed(f, depth + 1);
+  }
+}
+
+void TextWriter::writePower(const Expr* e, int depth) {
+  if (e->count == 0) return;
+  const bool numericExponent = e->count == 1;
+  if (numericExponent && e->value == Complex(0.5)) {
+    m_out += CharCode::SquareRoot;
+    bracketed(e->child(0), depth + 1);
+    return;
+  }
+  for (uint32_t i = 0; i < e->count; ++i) {
+    const Expr* c = e->child(i);
+    if (i > 0) m_out += u'^';
+    const bool last = i + 1 == e->count;
+    bool bare = false;
+    switch (c->kind) {
+      case ExprKind::Symbol:
+      case ExprKind::Call:
+      case ExprKind::List:
+        bare = true;
+        break;
+      case ExprKind::Number:
+        // A number base before a numeric exponent must not carry a sign: -2^3 is -(2^3).
+        bare = last && c->numberTag() == NumberTag::Finite &&
+               isPlainNumberText(numberText(c, m_settings), !numericExponent);
+        break;
+      default:
+        break;
+    }
+    if (bare)
+      write(c, depth + 1);
+    else
+      bracketed(c, depth + 1);
+  }
+  if (numericExponent && e->value != Complex(1)) {
+    m_out += u'^';
+    ExprArena arena;
+    const WString text = numberText(arena.makeNumber(e->value), m_settings);
+    const bool integer = e->value.im == 0 && std::isfinite(e->value.re) &&
+                         e->value.re == std::floor(e->value.re) && isPlainNumberText(text, true);
+    if (integer)
+      m_out += text;
+    else
+      m_out += u'(' + text + u')';
+  }
+}
+
+void TextWriter::writeCall(const Expr* e, int depth) {
+  if (e->tag == FunctionId::Factorial && e->count == 1) {
+    bracketed(e->child(0), depth + 1);
+    m_out += u'!';
+    return;
+  }
+  m_out += callName(e);
+  m_out += u'(';
+  writeJoined(e, u",", depth);
+  m_out += u')';
+}
+
+}  // namespace
+
+WString callName(const Expr* e) {
+  if (e->tag == CallTag::UserFunctionCall) return WString(e->nameView());
+  if (e->tag == CallTag::UserDerivativeCall) {
+    WString name(e->nameView());
+    const double order = e->value.re;
+    for (int k = 0; k < order && k < 100; ++k) name += u'\'';
+    return name;
+  }
+  WString name = functionName(e->tag);
+  return name.empty() ? functionSpelling(e->tag) : name;
+}
+
+WString numberText(const Expr* e, const PrintSettings& settings) {
+  if (!e) return u"0";
+  switch (e->numberTag()) {
+    case NumberTag::PositiveInfinity: return WString(1, CharCode::Infinity);
+    case NumberTag::NegativeInfinity: return WString(u"-") + CharCode::Infinity;
+    case NumberTag::ComplexInfinity: return u"ComplexInfinity";
+    case NumberTag::Indeterminate: return u"Indeterminate";
+    case NumberTag::Finite: break;
+  }
+  const Complex z = e->value;
+  if (z.im != 0) return settings.format.complexText(z);
+  Fraction f;
+  if (settings.exact && NumberFormat::toFraction(z.re, settings.fractionLimit(), f)) {
+    WString out = f.numerator < 0 ? u"-" : u"";
+    out += NumberFormat::fixedText(std::fabs(f.numerator), 0, false);
+    out += u'/';
+    out += NumberFormat::fixedText(f.denominator, 0, false);
+    return out;
+  }
+  return settings.format.realText(z.re);
+}
+
+void appendText(WString& out, const Expr* e, const PrintSettings& settings, bool fractionFlag) {
+  TextWriter(out, settings, fractionFlag).write(e, 0);
+}
+
+WString toText(const Expr* e, const PrintSettings& settings, bool fractionFlag) {
+  WString out;
+  appendText(out, e, settings, fractionFlag);
+  return out;
+}
+
+}  // namespace vantrel
