@@ -36,11 +36,12 @@ bool hasFractionForm(const Complex& x, double fractionLimit) {
   return x.im == 0 && NumberFormat::toFraction(x.re, fractionLimit, f);
 }
 
-bool splitFraction(const Expr* e, double limit, ExprArena& arena, FractionParts& parts) {
+bool splitFraction(const Expr* e, double limit, ExprArena& arena, FractionParts& parts,
+                   bool numberFractions) {
   switch (e->kind) {
     case ExprKind::Number: {
       Fraction f;
-      if (e->numberTag() != NumberTag::Finite || e->value.im != 0 ||
+      if (!numberFractions || e->numberTag() != NumberTag::Finite || e->value.im != 0 ||
           !NumberFormat::toFraction(e->value.re, limit, f))
         return false;
       parts.numerator = arena.makeNumber(Complex(f.numerator));
@@ -59,7 +60,7 @@ bool splitFraction(const Expr* e, double limit, ExprArena& arena, FractionParts&
       Complex topCoefficient = e->value;
       Complex bottomCoefficient(1);
       Fraction f;
-      if (e->value.im == 0 && NumberFormat::toFraction(e->value.re, limit, f)) {
+      if (numberFractions && e->value.im == 0 && NumberFormat::toFraction(e->value.re, limit, f)) {
         topCoefficient = Complex(f.numerator);
         bottomCoefficient = Complex(f.denominator);
       }
@@ -72,7 +73,7 @@ bool splitFraction(const Expr* e, double limit, ExprArena& arena, FractionParts&
       if (!isNegativePower(e)) return false;
       const Complex k = -e->value;
       FractionParts base;
-      if (splitFraction(e->child(0), limit, arena, base)) {
+      if (splitFraction(e->child(0), limit, arena, base, numberFractions)) {
         // (n/d)^-k = d^k / n^k
         parts.numerator = raised(base.denominator, k, arena);
         parts.denominator = raised(base.numerator, k, arena);

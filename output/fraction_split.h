@@ -18,8 +18,11 @@ struct FractionParts {
   const Expr* denominator = nullptr;
 };
 
-// True when `e` has a denominator; `parts` then holds both sides.
-bool splitFraction(const Expr* e, double fractionLimit, ExprArena& arena, FractionParts& parts);
+// True when `e` has a denominator; `parts` then holds both sides. Without
+// `numberFractions` (decimal display) numbers and coefficients keep their
+// decimal value and only negative powers go below the bar.
+bool splitFraction(const Expr* e, double fractionLimit, ExprArena& arena, FractionParts& parts,
+                   bool numberFractions = true);
 
 // Whether the real number x has a fraction form under the limit (and is not
 // an integer).
