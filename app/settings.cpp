@@ -1,5 +1,7 @@
 #include "app/settings.h"
 
+#include "core/eval_mode.h"
+
 #include <algorithm>
 
 namespace vantrel {
@@ -110,6 +112,36 @@ bool writeSettings(const FilePath& path, const Settings& settings, std::string* 
   return archive.close(whyNot);
 }
 
+NumberFormat numberFormat(const Settings& settings) {
+  NumberFormat format;
+  format.numberMode = settings.numberMode == 1 ? NumberMode::Decimals : NumberMode::Fractions;
+  format.notation = settings.notation == 1   ? Notation::Scientific
+                    : settings.notation == 2 ? Notation::Engineering
+                                             : Notation::Normal;
+  format.precision = std::clamp(settings.precision, 0, NumberFormat::kMaxPrecision);
+  format.fractionLimit = settings.fractionLimit;
+  format.complexNotation =
+      settings.polarComplex ? ComplexNotation::Polar : ComplexNotation::Rectangular;
+  format.angleMode = settings.angleMode;
+  format.evaluationMode = settings.evaluationMode;
+  return format;
+}
+
+void storeNumberFormat(Settings& settings, const NumberFormat& format) {
+  settings.numberMode = static_cast<int>(format.numberMode);
+  settings.notation = static_cast<int>(format.notation);
+  settings.precision = format.precision;
+  settings.fractionLimit = format.fractionLimit;
+  settings.polarComplex = format.complexNotation == ComplexNotation::Polar;
+  applyAngleMode(settings, format.angleMode, alwaysGraphInRadians(settings));
+  settings.evaluationMode = format.evaluationMode;
+}
+
+void applyEvaluationModes(const Settings& settings) {
+  setEvalMode(settings.evaluationMode == 1 ? EvalMode::Numerical : EvalMode::Exact);
+  setAngleMode(settings.angleMode == 1 ? AngleMode::Degrees : AngleMode::Radians);
+}
+
 // ---- The options dialog ----------------------------------------------------------
 
 const std::array<ChoiceControl, 7> kChoiceControls = {{
@@ -195,7 +227,7 @@ void applyChoice(Settings& settings, ChoiceOption option, int index) {
       settings.notation = index;
       break;
     case ChoiceOption::AngleMode:
-      setAngleMode(settings, index, alwaysGraphInRadians(settings));
+      applyAngleMode(settings, index, alwaysGraphInRadians(settings));
       break;
     case ChoiceOption::EvaluationMode:
       settings.evaluationMode = index;
@@ -220,7 +252,7 @@ void setAlwaysGraphInRadians(Settings& settings, bool ticked) {
   settings.graphAngleMode = ticked ? 0 : settings.angleMode;
 }
 
-void setAngleMode(Settings& settings, int angleMode, bool alwaysGraphRadians) {
+void applyAngleMode(Settings& settings, int angleMode, bool alwaysGraphRadians) {
   settings.angleMode = angleMode;
   setAlwaysGraphInRadians(settings, alwaysGraphRadians);
 }

@@ -10,6 +10,7 @@
 
 #include "app/archive.h"
 #include "core/wstring.h"
+#include "output/number_format.h"
 
 #include <array>
 #include <optional>
@@ -78,6 +79,13 @@ bool readSettings(const FilePath& path, Settings& settings);
 // Writes the settings file atomically; false leaves the previous file.
 bool writeSettings(const FilePath& path, const Settings& settings, std::string* whyNot = nullptr);
 
+// The number display settings the printer formats with.
+NumberFormat numberFormat(const Settings& settings);
+// Copies the number display settings back into the record.
+void storeNumberFormat(Settings& settings, const NumberFormat& format);
+// Sets the global evaluation and angle modes to the settings' defaults.
+void applyEvaluationModes(const Settings& settings);
+
 // ---- The options dialog ----------------------------------------------------------
 
 enum class OptionPage { Numbers, Options, Graphs, Screenshots, More };
@@ -129,7 +137,7 @@ inline constexpr std::string_view kAlwaysGraphInRadiansLabel = "Always graph in 
 bool alwaysGraphInRadians(const Settings& settings);
 void setAlwaysGraphInRadians(Settings& settings, bool ticked);
 // Sets field 2 and keeps field 3 consistent with the box.
-void setAngleMode(Settings& settings, int angleMode, bool alwaysGraphRadians);
+void applyAngleMode(Settings& settings, int angleMode, bool alwaysGraphRadians);
 
 // "Font Size": choices "-4" to "+4", stored as the value -4..4 of the
 // key-value entry "FontSize" rather than in the settings file.

@@ -1,4 +1,5 @@
 #include "app/settings.h"
+#include "core/eval_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -230,7 +231,7 @@ TEST(SettingsOptions, ChoiceListsMapToFields) {
 
 TEST(SettingsOptions, AngleModeAndAlwaysGraphInRadians) {
   Settings s;
-  setAngleMode(s, 1, false);
+  applyAngleMode(s, 1, false);
   EXPECT_EQ(s.graphAngleMode, 1);
   EXPECT_FALSE(alwaysGraphInRadians(s));
   setAlwaysGraphInRadians(s, true);
@@ -257,6 +258,41 @@ TEST(SettingsOptions, CheckBoxesAndFontSize) {
   EXPECT_EQ(sizes.back(), u"+4");
   EXPECT_EQ(fontSizeFromIndex(fontSizeIndex(-2)), -2);
   EXPECT_EQ(fontSizeIndex(100), 8);  // a damaged stored value is clamped
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(SettingsOptions, NumberFormatAndModesFollowTheSettings) {
+  Settings s;
+  s.numberMode = 1;
+  s.notation = 2;
+  s.precision = 7;
+  s.fractionLimit = 0;
+  s.polarComplex = true;
+  s.angleMode = 1;
+  s.graphAngleMode = 1;
+  s.evaluationMode = 1;
+  NumberFormat format = numberFormat(s);
+  EXPECT_EQ(format.numberMode, NumberMode::Decimals);
+  EXPECT_EQ(format.notation, Notation::Engineering);
+  EXPECT_EQ(format.precision, 7);
+  EXPECT_EQ(format.fractionLimit, 0);
+  EXPECT_EQ(format.complexNotation, ComplexNotation::Polar);
+  Settings back;
+  storeNumberFormat(back, format);
+  EXPECT_EQ(back, s);
+
+  ScopedEvalModes restore(evalMode(), angleMode());
+  applyEvaluationModes(s);
+  EXPECT_EQ(evalMode(), EvalMode::Numerical);
+  EXPECT_EQ(angleMode(), AngleMode::Degrees);
+  applyEvaluationModes(Settings{});
+  EXPECT_EQ(evalMode(), EvalMode::Exact);
+  EXPECT_EQ(angleMode(), AngleMode::Radians);
 }
 
 }  // namespace
