@@ -403,6 +403,18 @@ bool Archive::backUpLines(int k) {
   return true;
 }
 
+std::size_t Archive::remainingBytes() const {
+  if (m_mode != Mode::Reading) return 0;
+  return m_content.size() - std::min(m_position, m_content.size());
+}
+
+bool Archive::countFits(int64_t count, std::size_t minBytesPerItem) const {
+  if (m_mode == Mode::Writing) return true;
+  if (m_mode != Mode::Reading || m_failed || count < 0) return false;
+  if (minBytesPerItem == 0) minBytesPerItem = 1;
+  return static_cast<uint64_t>(count) <= remainingBytes() / minBytesPerItem;
+}
+
 bool Archive::setReadPosition(Position position) {
   if (m_mode != Mode::Reading || m_failed) return false;
   std::size_t offset = position.offset;

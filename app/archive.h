@@ -99,6 +99,13 @@ class Archive {
   // False when the offset is not a line start within the content.
   bool setReadPosition(Position position);
 
+  // Whether `count` items, each at least `minBytesPerItem` bytes long in the
+  // file, can still follow: a reader checks a count read from the file before
+  // it allocates or loops by it, so a hostile count (two billion entries)
+  // fails at once. Always true while writing.
+  bool countFits(int64_t count, std::size_t minBytesPerItem) const;
+  std::size_t remainingBytes() const;
+
   // True once the archive has failed, or while reading past a section's end.
   bool failed() const { return m_failed || m_endOfSection; }
   bool hasFailed() const { return m_failed; }

@@ -101,6 +101,8 @@ bool readSettings(const FilePath& path, Settings& settings) {
   return true;
 }
 
+FilePath defaultSettingsPath() { return programFolder() / kSettingsFileName; }
+
 bool writeSettings(const FilePath& path, const Settings& settings, std::string* whyNot) {
   Archive archive;
   if (!archive.openForWriting(path, Archive::kSettingsKind, Archive::kSettingsVersion)) {

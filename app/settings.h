@@ -76,6 +76,8 @@ void serializeSettings(Archive& archive, Settings& settings);
 // 6, 16 and 24 are then forced on, a negative field 13 becomes 1000, and
 // values outside a field's choices fall back to the default.
 bool readSettings(const FilePath& path, Settings& settings);
+// "settings.dat" in the program's folder.
+FilePath defaultSettingsPath();
 // Writes the settings file atomically; false leaves the previous file.
 bool writeSettings(const FilePath& path, const Settings& settings, std::string* whyNot = nullptr);
 

@@ -401,6 +401,22 @@ TEST(Archive, BackUpLinesAndReadPositions) {
   EXPECT_FALSE(in.hasFailed());
 }
 
+TEST(Archive, CountsAreCheckedAgainstTheRemainingContent) {
+  // Three int lines of two bytes each remain after the count.
+  Archive archive;
+  reading(archive, "2000000000\n1\n2\n3\n");
+  int count = 0;
+  ASSERT_TRUE(archive.serialize(count));
+  EXPECT_FALSE(archive.countFits(count, 2));
+  EXPECT_TRUE(archive.countFits(3, 2));
+  EXPECT_FALSE(archive.countFits(4, 2));
+  EXPECT_FALSE(archive.countFits(-1, 2));
+  EXPECT_EQ(archive.remainingBytes(), 6u);
+  Archive out;
+  out.openBufferForWriting("Vantrel", 103);
+  EXPECT_TRUE(out.countFits(2000000000, 2));
+}
+
 TEST(Archive, HostileContentNeverHangsOrCrashes) {
   // Every cut of a valid file, and random damage to it, reads to the end
   // (a count of a million fields stops at the first failed read).
