@@ -34,8 +34,25 @@ WChar unicodeToSign(char32_t u) {
     if (uni == u) return code;
   if (u == U'\u212F' || u == U'\u2147') return CharCode::E;   // ℯ, ⅇ
   if (u == U'\u2148') return CharCode::ImaginaryUnit;         // ⅈ
-  return u > 0xFFFF ? WChar('?') : WChar(u);
+  if (u > 0xFFFF) return WChar('?');
+  // A Latin-1 character whose code a sign occupies is not that sign.
+  for (auto [code, uni] : kSignTable)
+    if (code == u) return WChar('?');
+  return WChar(u);
 }
+
+// Typed escapes and the signs they stand for; longer escapes come before
+// their prefixes so that \int is not read as \i followed by "nt".
+struct TypedEscape {
+  std::string_view name;
+  WChar sign;
+};
+constexpr TypedEscape kTypedEscapes[] = {
+    {"theta", CharCode::Theta}, {"gamma", CharCode::Gamma},   {"angle", CharCode::Angle},
+    {"sqrt", CharCode::SquareRoot}, {"inf", CharCode::Infinity}, {"int", CharCode::Integral},
+    {"deg", CharCode::Degree},  {"phi", CharCode::Phi},       {"pi", CharCode::Pi},
+    {"e", CharCode::E},         {"i", CharCode::ImaginaryUnit}, {"E", CharCode::ExponentSign},
+};
 
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -87,6 +104,25 @@ WString fromUtf8(std::string_view s) {
     out += unicodeToSign(u);
     i += len;
   }
+  return out;
+}
+
+WString fromTypedUtf8(std::string_view s) {
+  WString out;
+  size_t start = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\') continue;
+    for (const TypedEscape& escape : kTypedEscapes) {
+      if (s.substr(i + 1, escape.name.size()) == escape.name) {
+        out += fromUtf8(s.substr(start, i - start));
+        out += escape.sign;
+        i += escape.name.size();
+        start = i + 1;
+        break;
+      }
+    }
+  }
+  out += fromUtf8(s.substr(start));
   return out;
 }
 

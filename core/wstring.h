@@ -35,10 +35,18 @@ WString toWString(std::string_view ascii);
 
 // UTF-8 text to WString: the private sign codes are mapped from their Unicode
 // characters (π → 136, ∞ → 172, ...), other characters in the Basic
-// Multilingual Plane are kept, characters outside it become '?'.
+// Multilingual Plane are kept, characters outside it become '?'. So do
+// malformed bytes and the Latin-1 characters whose codes the signs occupy
+// (Ü would otherwise read as ℯ).
 WString fromUtf8(std::string_view utf8);
 
 // WString to UTF-8: the private sign codes become their Unicode characters.
 std::string toUtf8(WStringView text);
+
+// Text typed on a plain keyboard: UTF-8 as fromUtf8, and the escapes
+// \pi \gamma \inf \deg \angle \phi \theta \e \i \sqrt \int \E stand for
+// π γ ∞ ° ∠ φ θ ℯ ⅈ √ ∫ ᴇ. The longest escape wins (\int before \i); a
+// backslash that starts no escape stays as it is.
+WString fromTypedUtf8(std::string_view utf8);
 
 }  // namespace vantrel

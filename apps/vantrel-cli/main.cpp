@@ -1,14 +1,77 @@
 // vantrel-cli: the terminal front end of Vantrel.
+//
+// Parses the command line into CliOptions and runs the selected mode. Text
+// comes and goes as UTF-8; the system's signs can also be typed as escapes
+// (\pi, \sqrt, ...).
+#include "apps/vantrel-cli/cli_options.h"
+
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
-int main(int argc, char** argv) {
+namespace vantrel::cli {
+namespace {
+
+constexpr const char* kVersion = "vantrel-cli 0.1.0";
+
+constexpr const char* kUsage =
+    "Usage: vantrel-cli [MODE] [-e TEXT]...\n"
+    "\n"
+    "Modes:\n"
+    "  --bytecode     compile each entry and print its instructions\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Input:\n"
+    "  -e TEXT        an entry (repeatable); without -e, entries are read from\n"
+    "                 standard input, one per line; \";\" separates statements\n"
+    "\n"
+    "Text is UTF-8. Signs can be typed as \\pi \\gamma \\inf \\deg \\angle \\phi\n"
+    "\\theta \\e \\i \\sqrt \\int \\E (for π γ ∞ ° ∠ φ θ ℯ ⅈ √ ∫ ᴇ).\n";
+
+// Returns false, after a message on stderr, for arguments it cannot use.
+bool parseArguments(int argc, char** argv, CliOptions& options) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("vantrel-cli 0.1.0");
-      return 0;
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      options.mode = Mode::Help;
+    } else if (arg == "--version") {
+      options.mode = Mode::Version;
+    } else if (arg == "--bytecode") {
+      options.mode = Mode::Bytecode;
+    } else if (arg == "-e") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "vantrel-cli: -e needs a text\n");
+        return false;
+      }
+      options.expressions.emplace_back(argv[++i]);
+    } else {
+      std::fprintf(stderr, "vantrel-cli: unknown option '%s' (see --help)\n", argv[i]);
+      return false;
     }
   }
-  std::puts("Vantrel 0.1.0 (terminal front end)");
+  return true;
+}
+
+}  // namespace
+}  // namespace vantrel::cli
+
+int main(int argc, char** argv) {
+  using namespace vantrel::cli;
+  CliOptions options;
+  if (!parseArguments(argc, argv, options)) return 2;
+  switch (options.mode) {
+    case Mode::Help:
+      std::fputs(kUsage, stdout);
+      return 0;
+    case Mode::Version:
+      std::puts(kVersion);
+      return 0;
+    case Mode::Bytecode:
+      return runBytecodeMode(options);
+    case Mode::Banner:
+      break;
+  }
+  std::puts("Vantrel 0.1.0 (terminal front end); see vantrel-cli --help");
   return 0;
 }
