@@ -122,6 +122,12 @@ TEST_F(Files, CreateAndListFolders) {
   EXPECT_EQ(found[0].filename(), "B.VTC");
   EXPECT_EQ(found[1].filename(), "math.vtc");
   EXPECT_TRUE(listFiles(m_folder / "missing", "*").empty());
+
+  fs::create_directories(m_folder / ".cache");
+  std::vector<fs::path> folders = listFolders(m_folder);
+  ASSERT_EQ(folders.size(), 2u);
+  EXPECT_EQ(folders[0].filename(), "a");
+  EXPECT_EQ(folders[1].filename(), "folder.vtc");
 }
 
 TEST_F(Files, ReadFileIsBounded) {

@@ -34,12 +34,6 @@ const char* environment(const char* name) {
   return value && *value ? value : nullptr;
 }
 
-FilePath homeFolder() {
-  if (const char* home = environment("HOME")) return home;
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
-    return entry->pw_dir;
-  return "/tmp";
-}
 
 // $VANTREL_HOME made absolute, or an empty path when it is not set.
 FilePath vantrelHome() {
@@ -104,6 +98,13 @@ bool writeAll(int fd, std::string_view bytes, int& error) {
 
 }  // namespace
 
+FilePath homeFolder() {
+  if (const char* home = environment("HOME")) return home;
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+    return entry->pw_dir;
+  return "/tmp";
+}
+
 FilePath programFolder() {
   if (FilePath home = vantrelHome(); !home.empty()) return home;
   return xdgFolder("XDG_DATA_HOME", ".local/share") / kProgramFolderName;
@@ -154,6 +155,22 @@ std::vector<FilePath> listFiles(const FilePath& folder, std::string_view pattern
   std::sort(files.begin(), files.end(),
             [](const FilePath& a, const FilePath& b) { return a.filename() < b.filename(); });
   return files;
+}
+
+std::vector<FilePath> listFolders(const FilePath& folder) {
+  std::vector<FilePath> folders;
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder, error);
+  if (error) return folders;
+  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+    if (error) break;
+    if (!it->is_directory(error)) continue;
+    if (it->path().filename().string().starts_with(".")) continue;
+    folders.push_back(it->path());
+  }
+  std::sort(folders.begin(), folders.end(),
+            [](const FilePath& a, const FilePath& b) { return a.filename() < b.filename(); });
+  return folders;
 }
 
 bool readFile(const FilePath& path, std::string& bytes, std::size_t maxBytes, std::string* whyNot) {

@@ -44,6 +44,13 @@ bool createFolder(const FilePath& folder, std::string* whyNot = nullptr);
 // name. An unreadable or missing folder gives an empty list.
 std::vector<FilePath> listFiles(const FilePath& folder, std::string_view pattern);
 
+// The subfolders of `folder` (hidden ones left out), sorted by name: what a
+// file dialog shows above the files.
+std::vector<FilePath> listFolders(const FilePath& folder);
+
+// The user's home folder ($HOME, else the password database).
+FilePath homeFolder();
+
 // Reads the whole file into `bytes`. Fails, without allocating, when the file
 // is larger than `maxBytes`, so a hostile file cannot exhaust memory.
 bool readFile(const FilePath& path, std::string& bytes, std::size_t maxBytes,
