@@ -160,6 +160,12 @@ TEST_F(Files, AtomicWriteReplacesAndKeepsPermissions) {
   ASSERT_EQ(stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
 
+  // A name at the file system's limit still gets a temporary name.
+  std::string longName(250, 'n');
+  ASSERT_TRUE(writeFileAtomically(m_folder / longName, "long"));
+  EXPECT_EQ(fileBytes(m_folder / longName), "long");
+  fs::remove(m_folder / longName);
+
   // Saving through a link replaces the linked file and keeps the link.
   fs::create_symlink(target, m_folder / "link.vt");
   ASSERT_TRUE(writeFileAtomically(m_folder / "link.vt", "third"));

@@ -19,6 +19,8 @@ constexpr char kProgramFolderName[] = "vantrel";
 constexpr char kDocumentsSubfolder[] = "Vantrel";
 // user-dirs.dirs is a handful of lines; anything larger is not that file.
 constexpr std::size_t kMaxUserDirsBytes = 64 * 1024;
+// Room for "." and ".XXXXXX" within the usual 255-byte name limit.
+constexpr std::size_t kMaxTemporaryBase = 200;
 
 void setWhy(std::string* whyNot, const std::string& what) {
   if (whyNot) *whyNot = what;
@@ -241,7 +243,10 @@ bool AtomicFileWriter::open(const FilePath& path, std::string* whyNot) {
   }
   FilePath folder = m_target.parent_path();
   if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ("." + m_target.filename().string() + ".XXXXXX")).string();
+  // The temporary name must stay within the file system's name limit even
+  // for a target whose own name is near it.
+  std::string base = m_target.filename().string().substr(0, kMaxTemporaryBase);
+  std::string pattern = (folder / ("." + base + ".XXXXXX")).string();
   int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) {
     setWhyErrno(whyNot, "Could not write to the folder " + folder.string(), errno);
