@@ -37,28 +37,6 @@ bool failReserved(WStringView name, const CompileOptions& options) {
   return false;
 }
 
-// Values an instruction takes from the stack and leaves on it.
-int pops(const Instr& instr) {
-  switch (instr.op) {
-    case InstrClass::OperatorInstr:
-      switch (instr.code) {
-        case Op::ImaginaryUnit: return 0;
-        case Op::MakeList: return instr.argc;
-        case Op::Negate: case Op::Increment: case Op::Decrement:
-        case Op::Factorial: case Op::Prime: return 1;
-        default: return 2;
-      }
-    case InstrClass::CallInstr:
-      // A user call also takes the name pushed before its arguments.
-      return instr.argc + (instr.code == FunctionId::UserFunctionCall ||
-                           instr.code == FunctionId::DefinitionHead);
-    default:
-      return 0;
-  }
-}
-
-int pushes(const Instr& instr) { return instr.op == InstrClass::StatementInstr ? 0 : 1; }
-
 void classifyNumber(Instr& instr) {
   if (instr.text.size() == 1) {
     WChar c = instr.text[0];
@@ -177,7 +155,7 @@ size_t operandStart(const std::vector<Instr>& code, size_t begin, size_t end, in
   size_t i = end;
   while (need > 0 && i > begin) {
     --i;
-    need += pops(code[i]) - pushes(code[i]);
+    need += instrPops(code[i]) - instrPushes(code[i]);
   }
   return need > 0 ? begin : i;
 }

@@ -229,10 +229,13 @@ class StatementTranslator {
     return ScanError::None;
   }
 
-  // prefix := "-" operand
+  // prefix := "-" operand. It stands where an operand is due, so every
+  // stacked operator still waits for its right side: nothing is popped.
   ScanError onPrefix(const Token& token) {
     endToken(token.kind, false);
-    return pushOperator(token.code);
+    if (m_operators.size() >= kMaxNestingDepth) return ScanError::MalformedToken;
+    m_operators.push_back(token.code);
+    return ScanError::None;
   }
 
   // binary := operand op operand

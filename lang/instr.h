@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace vantrel {
 
@@ -105,5 +106,15 @@ struct Instr {
 
   bool operator==(const Instr&) const = default;
 };
+
+// How many values an instruction takes from the stack machine's stack, and how
+// many it leaves there (a user call also takes the name pushed before its
+// arguments; a statement start takes and leaves nothing).
+int instrPops(const Instr& instr);
+int instrPushes(const Instr& instr);
+
+// Whether every statement of the array (or, without statement starts, the
+// whole array) takes only values it pushed and leaves exactly one.
+bool hasBalancedStack(const std::vector<Instr>& code);
 
 }  // namespace vantrel

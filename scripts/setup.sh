@@ -13,6 +13,7 @@ VANTREL_PACKAGES=(
   libjama-dev libtnt-dev libedit-dev
   googletest libgtest-dev libbenchmark-dev
   python3 python3-mpmath xvfb xdotool xauth
+  clang libclang-rt-14-dev
 )
 
 vantrel_install_packages() {

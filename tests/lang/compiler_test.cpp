@@ -15,7 +15,10 @@ std::string compileBrief(std::string_view text, int entryIndex = -1) {
   std::vector<Instr> code;
   CompileOptions options;
   options.entryIndex = entryIndex;
-  if (compileText(fromTypedUtf8(text), code, options)) return disassembleBrief(code);
+  if (compileText(fromTypedUtf8(text), code, options)) {
+    EXPECT_TRUE(hasBalancedStack(code)) << text;
+    return disassembleBrief(code);
+  }
   if (!errorRecord().hasError()) return "empty";
   TakenError error = errorRecord().take();
   EXPECT_TRUE(code.empty()) << text;
@@ -295,6 +298,9 @@ TEST(Compiler, RowsFormGathersOneList) {
   std::vector<Instr> code;
   ASSERT_TRUE(compileRows({u"x=1", u"2 y", u"Solve(f(x)=0,x)"}, code));
   EXPECT_EQ(disassembleBrief(code), "=x 1 = 2 y * f x user/1 0 = x Solve/2 list/3");
+  // A ";" inside a row is skipped; the two minus signs both stay prefixes.
+  ASSERT_TRUE(compileRows({u"-;-2"}, code));
+  EXPECT_EQ(disassembleBrief(code), "2 neg neg list/1");
 
   errorRecord().clear();
   EXPECT_FALSE(compileRows({u"1", u"2+"}, code));
