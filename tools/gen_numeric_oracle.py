@@ -228,6 +228,29 @@ ELEMENTARY = {
 }
 
 
+def on_cut(fid, x, y):
+    """Points exactly on a branch cut. Which side such a point takes is a
+    convention (the numeric tests check those values one by one), so the
+    table leaves them out."""
+    if y == 0:
+        if fid in (3, 4, 17):            # acos, asin, atanh: |x| > 1
+            return abs(x) > 1
+        if fid in (9, 10, 23):           # acsc, asec, acoth: |x| < 1
+            return abs(x) < 1
+        if fid == 16:                    # acosh: x < 1
+            return x < 1
+        if fid == 21:                    # asech: x <= 0 or x > 1
+            return x <= 0 or x > 1
+        if fid in (24, 25, 32, 49):      # log, ln, sqrt, arg: x < 0
+            return x < 0
+    if x == 0:
+        if fid in (5, 15):               # atan, asinh: |y| > 1
+            return abs(y) > 1
+        if fid in (11, 22):              # acot, acsch: |y| < 1
+            return abs(y) < 1
+    return False
+
+
 def complex_rows():
     rows = []
     for fid, f in ELEMENTARY.items():
@@ -244,10 +267,8 @@ def complex_rows():
             w = mp.mpc(w)
             if mp.isinf(w.real) or mp.isinf(w.imag) or mp.isnan(w.real) or mp.isnan(w.imag):
                 continue
-            if y == 0 and fid in (3, 4, 9, 10, 16, 17, 21, 23, 24, 25, 32) and w.imag != 0:
-                # A real argument on a cut: the value from the upper side
-                # (imaginary part +0), which mpmath gives for real input.
-                pass
+            if on_cut(fid, x, y):
+                continue
             rows.append((fid, x, y, w.real, w.imag))
     return rows
 
