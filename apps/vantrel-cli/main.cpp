@@ -6,6 +6,7 @@
 #include "apps/vantrel-cli/cli_options.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -19,6 +20,8 @@ constexpr const char* kUsage =
     "\n"
     "Modes:\n"
     "  --bytecode     compile each entry and print its instructions\n"
+    "  --png FILE     draw each entry as a formula into the PNG file FILE\n"
+    "  --scale S      font scale of --png (0.5 to 4, default 1)\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -39,6 +42,22 @@ bool parseArguments(int argc, char** argv, CliOptions& options) {
       options.mode = Mode::Version;
     } else if (arg == "--bytecode") {
       options.mode = Mode::Bytecode;
+    } else if (arg == "--png" || arg == "--scale") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "vantrel-cli: %s needs a value\n", argv[i]);
+        return false;
+      }
+      if (arg == "--png") {
+        options.mode = Mode::Png;
+        options.pngPath = argv[++i];
+      } else {
+        char* end = nullptr;
+        options.scale = std::strtod(argv[++i], &end);
+        if (*end != 0 || !(options.scale >= 0.5 && options.scale <= 4)) {
+          std::fprintf(stderr, "vantrel-cli: --scale needs a number from 0.5 to 4\n");
+          return false;
+        }
+      }
     } else if (arg == "-e") {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "vantrel-cli: -e needs a text\n");
@@ -69,6 +88,8 @@ int main(int argc, char** argv) {
       return 0;
     case Mode::Bytecode:
       return runBytecodeMode(options);
+    case Mode::Png:
+      return runPngMode(options);
     case Mode::Banner:
       break;
   }
