@@ -84,7 +84,8 @@ void classifyName(Instr& instr, const CompileOptions& options) {
   if (lower == u"ans") {
     instr.op = InstrClass::SettingInstr;
     instr.text = lower;
-    instr.argc = options.entryIndex > 0 ? uint16_t(options.entryIndex - 1) : kNoEntry;
+    bool hasEntry = options.entryIndex > 0 && options.entryIndex <= kNoEntry;
+    instr.argc = hasEntry ? uint16_t(options.entryIndex - 1) : kNoEntry;
     return;
   }
   instr.code = kLookUpByName;
