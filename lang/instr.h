@@ -64,7 +64,6 @@ inline constexpr uint8_t And = 12;           // && or &
 inline constexpr uint8_t Or = 13;            // || or |
 inline constexpr uint8_t Factorial = 33;     // postfix !
 inline constexpr uint8_t Prime = 39;         // postfix ' (transpose)
-inline constexpr uint8_t OpenBracket = 40;   // only on the compiler's operator stack
 inline constexpr uint8_t Multiply = 42;
 inline constexpr uint8_t Add = 43;
 inline constexpr uint8_t Subtract = 45;
