@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang (ASan + UBSan, libraries instrumented)
 # in its own build folder and runs it for a bounded time over the committed
-# corpus fuzz/corpus/<target>. New inputs go to a scratch corpus in the build
+# corpus fuzz/corpus/<target> (with the token dictionary fuzz/<target>.dict when
+# there is one). New inputs go to a scratch corpus in the build
 # folder; to keep useful ones, merge them into the committed corpus with
 #   fuzz_<target> -merge=1 fuzz/corpus/<target> <scratch corpus>
 #
@@ -11,7 +12,7 @@
 set -euo pipefail
 target="$1"
 seconds="${VANTREL_FUZZ_SECONDS:-$2}"
-build="$3"
+build="$(mkdir -p "$3" && cd "$3" && pwd)"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -38,6 +39,8 @@ mkdir -p "$scratch" "$root/fuzz/corpus/$target"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # A finding exits 1 (libFuzzer's default, 77, would read as "skipped"); the
 # input that shows it is written to the build folder as crash-*.
+dict=()
+[ -f "$root/fuzz/$target.dict" ] && dict=(-dict="$root/fuzz/$target.dict")
 cd "$build"
-"$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -error_exitcode=1 \
+"$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -max_len=4096 -timeout=10 -error_exitcode=1 \
   -rss_limit_mb=2048 -print_final_stats=1 "$scratch" "$root/fuzz/corpus/$target"
