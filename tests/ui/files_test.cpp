@@ -105,6 +105,25 @@ TEST_F(Files, FoldersFollowVantrelHomeThenXdg) {
   EXPECT_EQ(documentsFolder(), fs::path("/docs/Vantrel"));
 }
 
+TEST_F(Files, DataFilesComeFromTheProgramFolderThenTheSharedOnes) {
+  Environment env;
+  env.set("VANTREL_HOME", (m_folder / "home").c_str());
+  env.set("XDG_DATA_DIRS", (std::string("relative:") + (m_folder / "one").string() + ":" +
+                            (m_folder / "two").string()).c_str());
+  ASSERT_EQ(sharedDataFolders().size(), 2u);
+  EXPECT_EQ(sharedDataFolders()[0], m_folder / "one" / "vantrel");
+  EXPECT_TRUE(findDataFile("math.vtc").empty());
+  fs::create_directories(m_folder / "two" / "vantrel");
+  putFile(m_folder / "two" / "vantrel" / "math.vtc", "x");
+  EXPECT_EQ(findDataFile("math.vtc"), m_folder / "two" / "vantrel" / "math.vtc");
+  fs::create_directories(m_folder / "home");
+  putFile(m_folder / "home" / "math.vtc", "mine");
+  EXPECT_EQ(findDataFile("math.vtc"), m_folder / "home" / "math.vtc");
+
+  env.set("XDG_DATA_DIRS", nullptr);
+  EXPECT_EQ(sharedDataFolders().back(), fs::path("/usr/share/vantrel"));
+}
+
 TEST_F(Files, CreateAndListFolders) {
   fs::path nested = m_folder / "a" / "b";
   EXPECT_TRUE(createFolder(nested));

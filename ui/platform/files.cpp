@@ -131,6 +131,30 @@ FilePath documentsFolder() {
   return documents / kDocumentsSubfolder;
 }
 
+std::vector<FilePath> sharedDataFolders() {
+  std::string_view list = "/usr/local/share:/usr/share";
+  if (const char* value = environment("XDG_DATA_DIRS")) list = value;
+  std::vector<FilePath> folders;
+  while (!list.empty()) {
+    std::size_t colon = list.find(':');
+    std::string_view entry = list.substr(0, colon);
+    list = colon == std::string_view::npos ? std::string_view{} : list.substr(colon + 1);
+    if (entry.starts_with("/")) folders.push_back(FilePath(std::string(entry)) / kProgramFolderName);
+  }
+  return folders;
+}
+
+FilePath findDataFile(std::string_view name) {
+  std::vector<FilePath> folders{programFolder()};
+  for (FilePath& folder : sharedDataFolders()) folders.push_back(std::move(folder));
+  for (const FilePath& folder : folders) {
+    std::error_code error;
+    FilePath candidate = folder / std::string(name);
+    if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+  }
+  return {};
+}
+
 bool createFolder(const FilePath& folder, std::string* whyNot) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);

@@ -36,6 +36,14 @@ FilePath stateFolder();
 // or XDG_DOCUMENTS_DIR (environment, then user-dirs.dirs, then ~/Documents).
 FilePath documentsFolder();
 
+// The folders of data installed with the program ("math.vtc"): "vantrel" in
+// each absolute entry of $XDG_DATA_DIRS (default /usr/local/share:/usr/share),
+// in that order of preference.
+std::vector<FilePath> sharedDataFolders();
+// The first existing regular file called `name` in the program's folder, then
+// in the shared data folders; empty when there is none.
+FilePath findDataFile(std::string_view name);
+
 // Creates the folder and its missing parents. True when it exists afterwards.
 bool createFolder(const FilePath& folder, std::string* whyNot = nullptr);
 
