@@ -32,7 +32,10 @@ bool isReservedWord(WStringView name) {
 }
 
 bool failReserved(WStringView name, const CompileOptions& options) {
-  WString message = u"\"" + WString(name) + u"\"" + WString(messages::kReservedWord);
+  WString message(u"\"");
+  message += name;
+  message += u'"';
+  message += messages::kReservedWord;
   errorRecord().record(0, options.source, message);
   return false;
 }
@@ -129,8 +132,9 @@ bool classifyRange(std::vector<Instr>& code, const InstrRange& range, const Comp
       case InstrClass::UserNameInstr:
         if (isReservedWord(instr.text)) return failReserved(instr.text, options);
         if (functionIdFromName(instr.text) >= 0) {
-          errorRecord().record(0, options.source,
-                               instr.text + WString(messages::kFunctionNotSettable));
+          WString message = instr.text;
+          message += messages::kFunctionNotSettable;
+          errorRecord().record(0, options.source, message);
           return false;
         }
         break;

@@ -4,11 +4,19 @@
 
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
 
 namespace vantrel {
 namespace {
 
 namespace Op = OperatorCode;
+
+// Appends the pieces; plainer for the optimiser than chains of operator+.
+std::string join(std::initializer_list<std::string_view> pieces) {
+  std::string out;
+  for (std::string_view piece : pieces) out += piece;
+  return out;
+}
 
 std::string operatorSign(uint8_t code) {
   switch (code) {
@@ -30,7 +38,7 @@ std::string operatorSign(uint8_t code) {
     case Op::Angle: return toUtf8(WString(1, CharCode::Angle));
     default:
       if (code >= 33 && code < 127) return std::string(1, char(code));
-      return "op" + std::to_string(code);
+      return join({"op", std::to_string(code)});
   }
 }
 
@@ -39,13 +47,13 @@ std::string callName(uint8_t id) {
   if (id == FunctionId::DefinitionHead) return "def";
   if (id == FunctionId::DegreeSign) return toUtf8(WString(1, CharCode::Degree));
   WString name = functionSpelling(id);
-  return name.empty() ? "fn" + std::to_string(id) : toUtf8(name);
+  return name.empty() ? join({"fn", std::to_string(id)}) : toUtf8(name);
 }
 
 std::string briefInstr(const Instr& instr) {
   switch (instr.op) {
     case InstrClass::OperatorInstr:
-      if (instr.code == Op::MakeList) return "list/" + std::to_string(instr.argc);
+      if (instr.code == Op::MakeList) return join({"list/", std::to_string(instr.argc)});
       return operatorSign(instr.code);
     case InstrClass::NumberInstr:
       return formatNumber(instr.number);
@@ -54,7 +62,7 @@ std::string briefInstr(const Instr& instr) {
     case InstrClass::ConstantInstr:
       return toUtf8(WString(1, WChar(instr.code)));
     case InstrClass::CallInstr:
-      return callName(instr.code) + "/" + std::to_string(instr.argc);
+      return join({callName(instr.code), "/", std::to_string(instr.argc)});
     case InstrClass::InfinityInstr:
       return toUtf8(WString(1, CharCode::Infinity));
     case InstrClass::ComplexInfinityInstr:
@@ -64,17 +72,17 @@ std::string briefInstr(const Instr& instr) {
     case InstrClass::UserNameInstr:
       return toUtf8(instr.text) + std::string(instr.code, '\'');
     case InstrClass::StringInstr:
-      return "\"" + toUtf8(instr.text) + "\"";
+      return join({"\"", toUtf8(instr.text), "\""});
     case InstrClass::TargetInstr:
-      return "=" + toUtf8(instr.text);
+      return join({"=", toUtf8(instr.text)});
     case InstrClass::StatementInstr:
-      return "stmt" + std::to_string(instr.code) + "@" + std::to_string(instr.argc);
+      return join({"stmt", std::to_string(instr.code), "@", std::to_string(instr.argc)});
     case InstrClass::SettingInstr:
       if (instr.text == u"ans")
-        return "$ans/" + (instr.argc == kNoEntry ? std::string("none") : std::to_string(instr.argc));
-      return "$" + toUtf8(instr.text);
+        return join({"$ans/", instr.argc == kNoEntry ? "none" : std::to_string(instr.argc)});
+      return join({"$", toUtf8(instr.text)});
   }
-  return "?" + std::to_string(int(instr.op));
+  return join({"?", std::to_string(int(instr.op))});
 }
 
 }  // namespace
