@@ -6,7 +6,8 @@ Usage: tools/check_layers.py [SOURCE_ROOT]
 Fails (exit 1, one line per fault) when a file includes a header of a folder
 above its own, or when a file outside ui/platform/ includes SDL, FreeType or
 libpng headers. The allowed directions match the library targets in CMake:
-core <- lang, numeric, platform <- output, algebra <- graphing, app <- toolkit, apps.
+core <- lang, numeric, platform <- output, algebra <- graphing, app <- toolkit <- screens,
+apps.
 """
 import os
 import re
@@ -23,6 +24,8 @@ ALLOWED = {
     "graphing": {"core", "lang", "numeric", "algebra", "output", "ui/platform"},
     "app": {"core", "lang", "numeric", "algebra", "output", "graphing", "ui/platform"},
     "ui/toolkit": {"core", "output", "ui/platform"},
+    "ui/screens": {"core", "lang", "numeric", "algebra", "output", "graphing", "app",
+                   "ui/platform", "ui/toolkit"},
 }
 PLATFORM_ONLY = re.compile(r'#\s*include\s*[<"](SDL|ft2build|freetype|png\.h|pngconf)')
 INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')

@@ -1,0 +1,217 @@
+#include "app/application.h"
+
+#include "ui/platform/key_value_store.h"
+
+#include <algorithm>
+
+namespace vantrel {
+
+Application::Application(KeyValueStore& store, EntryEvaluator& evaluator, FilePath programFolder,
+                         FilePath documentsFolder)
+    : m_store(store),
+      m_evaluator(evaluator),
+      m_programFolder(std::move(programFolder)),
+      m_documentsFolder(std::move(documentsFolder)),
+      m_dialogFolder(m_documentsFolder) {}
+
+void Application::setFontSize(int size) { m_fontSize = std::clamp(size, kMinFontSize, kMaxFontSize); }
+
+void Application::message(std::string title, std::string text) {
+  m_messages.push_back({std::move(title), std::move(text)});
+}
+
+std::vector<UserMessage> Application::takeMessages() {
+  std::vector<UserMessage> out;
+  out.swap(m_messages);
+  return out;
+}
+
+Notebook::Evaluate Application::evaluationCallback() {
+  return [this](Entry& e) {
+    EvaluationContext context;
+    context.notebook = &m_notebook;
+    context.settings = &m_settings;
+    context.cancelRequested = m_cancelPoll;
+    context.smartSolve = m_settings.smartSolve;
+    m_evaluator.evaluate(e, context);
+    return e.result.status;
+  };
+}
+
+void Application::startUp() {
+  setFontSize(m_store.read(kFontSizeKey).value_or(0));
+  std::string why;
+  if (!createFolder(m_programFolder, &why)) message("ERROR", why);
+  readSettings(m_programFolder / kSettingsFileName, m_settings);
+  m_notebook.setDecimalsByDefault(m_settings.numberMode == 1);
+  m_notebook.setEvaluateAllOnOpen(m_settings.autoEvaluate);
+
+  // Crash guard: a run that did not end normally left "Crash" = 1.
+  std::optional<int32_t> crash = m_store.read(kCrashKey);
+  m_crashGuardTripped = crash.has_value() && *crash != 0;
+  if (!m_crashGuardTripped) m_store.write(kCrashKey, 1);
+
+  FilePath path;
+  bool fromPending = !m_settings.pendingPath.empty();
+  if (fromPending) {
+    m_settings.currentPath = m_settings.pendingPath;
+    path = m_programFolder / kBackup02;
+  } else {
+    path = textToPath(m_settings.currentPath);
+  }
+  m_notebook.reset();
+  if (!path.empty()) {
+    Notebook::Evaluate evaluate;
+    if (!m_crashGuardTripped) evaluate = evaluationCallback();
+    std::string whyNot;
+    if (m_notebook.load(path, evaluate, &whyNot)) {
+      if (fromPending) m_notebook.setPath(textToPath(m_settings.currentPath));
+      m_dialogFolder = m_notebook.path().parent_path();
+    } else {
+      m_notebook.reset();
+      // A notebook that was never saved is not missed; report only real damage.
+      std::error_code ec;
+      if (std::filesystem::exists(path, ec)) message("Vantrel Mathematics", whyNot);
+    }
+  }
+  m_notebook.setEvaluateAllOnOpen(m_settings.autoEvaluate);
+}
+
+bool Application::shutDown() {
+  bool ok = m_store.write(kFontSizeKey, m_fontSize);
+  m_settings.tutorialAtStart = false;
+  FilePath path = m_notebook.path();
+  if (path.empty()) path = m_programFolder / kBackup00;
+  createFolder(m_programFolder);
+  std::string why;
+  if (!m_notebook.save(path, &why)) {
+    message("SHUTDOWN ERROR", why);
+    ok = false;
+  }
+  m_settings.pendingPath.clear();
+  m_settings.currentPath = pathToText(m_notebook.path());
+  if (!writeSettings(m_programFolder / kSettingsFileName, m_settings, &why)) {
+    message("SHUTDOWN ERROR", why);
+    ok = false;
+  }
+  // The run ended normally even when a file could not be written: the
+  // crash guard is about killed runs, not full disks.
+  m_store.write(kCrashKey, 0);
+  return ok;
+}
+
+WString Application::title() const {
+  const FilePath& path = m_notebook.path();
+  if (path.empty() || isBackupName(path)) return toWString(std::string(kProgramName) + kMakerSuffix);
+  return toWString(kProgramName) + u" - " + pathToText(path.filename());
+}
+
+void Application::newNotebook() {
+  m_notebook.reset();
+  m_settings.pendingPath.clear();
+  m_settings.currentPath.clear();
+}
+
+bool Application::openNotebook(const FilePath& path) {
+  std::string why;
+  if (m_notebook.load(path, evaluationCallback(), &why)) {
+    m_dialogFolder = path.parent_path();
+    m_settings.currentPath = pathToText(path);
+    return true;
+  }
+  m_notebook.reset();
+  message("Vantrel Mathematics", why);
+  return false;
+}
+
+bool Application::needsName() const {
+  const FilePath& path = m_notebook.path();
+  return path.empty() || path.filename() == kBackup00;
+}
+
+bool Application::save() {
+  if (needsName()) return false;
+  return saveAs(m_notebook.path());
+}
+
+bool Application::saveAs(const FilePath& path) {
+  FilePath target = path;
+  if (!isNotebookPath(target)) target += kNotebookExtension;
+  std::string why;
+  if (!m_notebook.save(target, &why)) {
+    message("Vantrel Mathematics", why);
+    return false;
+  }
+  m_settings.pendingPath.clear();
+  m_settings.currentPath = pathToText(target);
+  m_dialogFolder = target.parent_path();
+  return true;
+}
+
+void Application::evaluate(int index, bool smartSolve) {
+  if (index < 0 || index >= entries().count()) return;
+  EvaluationContext context;
+  context.notebook = &m_notebook;
+  context.settings = &m_settings;
+  context.cancelRequested = m_cancelPoll;
+  context.smartSolve = smartSolve;
+  m_evaluator.evaluate(entries().at(index), context);
+}
+
+void Application::solveSelected() {
+  EntryList& list = entries();
+  int index = list.selected();
+  if (index < 0) return;
+  evaluate(index, m_settings.smartSolve);
+  for (int i = index + 1; i < list.count(); ++i) {
+    if (list.at(i).displayFlag) {
+      list.select(i);
+      return;
+    }
+  }
+  if (index == list.count() - 1) list.insert(list.count(), m_notebook.makeEntry());
+}
+
+void Application::insertEntry() {
+  EntryList& list = entries();
+  list.insert(std::max(list.selected(), 0), m_notebook.makeEntry());
+}
+
+void Application::deleteEntry() {
+  EntryList& list = entries();
+  if (list.count() <= 1) {
+    newNotebook();
+    return;
+  }
+  list.remove(list.selected());
+}
+
+bool Application::cutEntry() {
+  EntryList& list = entries();
+  if (list.count() <= 1 || list.selectedEntry() == nullptr) return false;
+  m_keptEntry = std::make_unique<Entry>(*list.selectedEntry());
+  list.remove(list.selected());
+  return true;
+}
+
+bool Application::copyEntry() {
+  EntryList& list = entries();
+  if (list.count() <= 1 || list.selectedEntry() == nullptr) return false;
+  m_keptEntry = std::make_unique<Entry>(*list.selectedEntry());
+  // A copy is a new entry: it must not share the original's id.
+  m_keptEntry->id = m_notebook.makeEntry()->id;
+  return true;
+}
+
+bool Application::pasteEntry() {
+  if (!m_keptEntry) return false;
+  entries().insert(std::max(entries().selected(), 0), std::move(m_keptEntry));
+  return true;
+}
+
+FilePath Application::nextScreenshotPath() {
+  createFolder(m_documentsFolder);
+  return m_documentsFolder / (std::to_string(m_screenshotCounter++) + ".png");
+}
+
+}  // namespace vantrel

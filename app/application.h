@@ -1,0 +1,122 @@
+// Application: the program's top-level object without its window.
+//
+// It owns the settings, the notebook, the entry kept by Cut/Copy Entry and
+// the screenshot counter; it runs start-up and shut-down in their fixed order
+// (settings, crash guard, notebook or backup; and back) and carries out the
+// menu commands that do not need the screen. The window side (ui/screens)
+// draws the notebook and turns keys, soft keys and menu choices into calls
+// here, so everything below is testable without a display.
+//
+// The key-value store holds "FontSize" and the crash guard "Crash": 1 while
+// the program runs, 0 after a normal end. Finding 1 at start means the last
+// run was killed, so the notebook is opened this time without evaluating it.
+#pragma once
+
+#include "app/entry_evaluator.h"
+#include "app/notebook.h"
+#include "app/settings.h"
+#include "ui/platform/files.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+class KeyValueStore;
+
+inline constexpr char kProgramName[] = "Vantrel 3.0";
+inline constexpr char kMakerSuffix[] = " by Vantrel Mathematics";
+
+// A message for the user: a box with a title and a text.
+struct UserMessage {
+  std::string title;
+  std::string text;
+};
+
+class Application {
+ public:
+  Application(KeyValueStore& store, EntryEvaluator& evaluator, FilePath programFolder,
+              FilePath documentsFolder);
+
+  // Start-up after the window exists: reads "FontSize", the settings file,
+  // applies the crash guard and opens the notebook (its path, "Backup02.vt"
+  // under a pending path, or a new notebook).
+  void startUp();
+  // Shut-down: writes "FontSize", saves the notebook (to "Backup00.vt" when it
+  // has no path), writes the settings and "Crash" = 0. False when something
+  // could not be saved (see takeMessages).
+  bool shutDown();
+
+  Notebook& notebook() { return m_notebook; }
+  EntryList& entries() { return m_notebook.entries(); }
+  Settings& settings() { return m_settings; }
+  int fontSize() const { return m_fontSize; }
+  void setFontSize(int size);
+  // True when the last run ended abnormally (the notebook was not evaluated).
+  bool crashGuardTripped() const { return m_crashGuardTripped; }
+  const FilePath& programFolder() const { return m_programFolder; }
+  const FilePath& documentsFolder() const { return m_documentsFolder; }
+  // The folder file dialogs start in: that of the last file opened or saved.
+  const FilePath& dialogFolder() const { return m_dialogFolder; }
+
+  // "Vantrel 3.0 by Vantrel Mathematics", or "Vantrel 3.0 - name.vt" while a
+  // file other than the backups is open.
+  WString title() const;
+
+  // Polled by evaluations for Escape.
+  void setCancelPoll(std::function<bool()> poll) { m_cancelPoll = std::move(poll); }
+  // Messages for the user that arose since the last call.
+  std::vector<UserMessage> takeMessages();
+
+  // ---- Commands ----
+  void newNotebook();
+  // Opens a notebook; on failure shows a new notebook and leaves a message.
+  bool openNotebook(const FilePath& path);
+  // Saves under the current path; false without saving when the notebook
+  // needs a name first ("Save As...").
+  bool save();
+  bool needsName() const;
+  bool saveAs(const FilePath& path);
+
+  // Evaluates the entry at `index` with the notebook's context.
+  void evaluate(int index, bool smartSolve);
+  // "Solve" on the selected entry: evaluates it, then selects the next
+  // displayed entry, or appends and selects a new one after the last.
+  void solveSelected();
+
+  void insertEntry();
+  void deleteEntry();
+  bool cutEntry();
+  bool copyEntry();
+  bool pasteEntry();
+  bool hasKeptEntry() const { return m_keptEntry != nullptr; }
+  void orderEntries() { m_notebook.orderEntries(); }
+  bool undo() { return entries().undo(); }
+  bool redo() { return entries().redo(); }
+
+  // The file the next screenshot goes to: "N.png" in the documents folder
+  // (created when missing), N counting from 0 in each run.
+  FilePath nextScreenshotPath();
+
+ private:
+  Notebook::Evaluate evaluationCallback();
+  void message(std::string title, std::string text);
+
+  KeyValueStore& m_store;
+  EntryEvaluator& m_evaluator;
+  FilePath m_programFolder;
+  FilePath m_documentsFolder;
+  FilePath m_dialogFolder;
+  Settings m_settings;
+  Notebook m_notebook;
+  int m_fontSize = 0;
+  bool m_crashGuardTripped = false;
+  std::unique_ptr<Entry> m_keptEntry;
+  int m_screenshotCounter = 0;
+  std::function<bool()> m_cancelPoll;
+  std::vector<UserMessage> m_messages;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,95 @@
+// Entry: one item of the notebook, its rows of text, its compiled code and
+// the result shown under it.
+//
+// An entry's type says what it is (an expression, a script, an include entry,
+// a text entry, or one of the plot and statistics kinds). Its rows are the
+// input lines; plot entries label theirs with setting names. The result state
+// is what the last evaluation left: a status with the error fields, and the
+// view that draws the result. Entries are owned by the notebook's entry list.
+#pragma once
+
+#include "app/result_view.h"
+#include "core/wstring.h"
+
+#include <memory>
+#include <vector>
+
+namespace vantrel {
+
+namespace EntryType {
+inline constexpr int Expression = 1;
+inline constexpr int Script = 2;
+inline constexpr int Include = 4;
+inline constexpr int Text = 5;
+}  // namespace EntryType
+
+// True for the types whose entries carry a view section in notebook files
+// (scripts, plots and statistics).
+bool entryTypeHasView(int type);
+// True for a type a notebook may hold.
+bool isKnownEntryType(int type);
+
+enum class EntryStatus : int {
+  Ok = 0,
+  Error = 1,
+  Cancelled = 2,
+  OutOfMemory = 3,
+  Message = 100,
+};
+
+struct EntryRow {
+  WString label;  // empty for the lines of expressions and scripts
+  WString text;
+  bool operator==(const EntryRow&) const = default;
+};
+
+// One instruction of compiled code as notebooks store it: the class, its
+// code and argument count, and the number or text that some classes carry.
+struct StoredInstr {
+  int op = 0;
+  int code = 0;
+  int argc = 0;
+  double number = 0;
+  WString text;
+  bool operator==(const StoredInstr&) const = default;
+};
+
+// Instruction classes that carry a number or a text in files.
+inline constexpr int kNumberInstrClass = 2;
+bool instrClassHasText(int op);
+
+struct EntryResult {
+  EntryStatus status = EntryStatus::Ok;
+  int line = 0;           // 1-based; 0 when there is none
+  WString functionName;
+  WString message;
+  WString detail;         // the "Try: " text
+  bool operator==(const EntryResult&) const = default;
+};
+
+struct Entry {
+  int type = EntryType::Expression;
+  std::vector<EntryRow> rows{EntryRow{}};
+  int id = 0;
+  bool displayFlag = true;
+  bool secondFlag = false;
+  std::vector<StoredInstr> code;
+  WString codeName;     // the script's name
+  WString parameters;   // its parameter declarations, separated by ","
+  bool decimalFlag = false;  // the next evaluation shows decimals
+  EntryResult result;
+  // Set once the entry has a result or an error to show.
+  bool evaluated = false;
+  std::shared_ptr<ResultView> view;
+
+  // The rows' texts joined by line ends.
+  WString text() const;
+  bool isEmpty() const;
+  // Sets the rows from text with line ends ("\n"), keeping the labels of
+  // rows that stay.
+  void setText(WStringView text);
+  // Forgets the result, the error and the view.
+  void clearResult();
+};
+
+}  // namespace vantrel

@@ -1,0 +1,47 @@
+// EntryEvaluator: the one door through which the notebook evaluates an entry.
+//
+// The application hands the entry and the context (the notebook it belongs
+// to, the settings, the Escape poll) to an evaluator, which compiles and runs
+// the entry's text and leaves the outcome in the entry: its result state, its
+// view, its decimal flag for the next evaluation, and possibly a new type
+// (include entries). The window never calls the language directly, so the
+// evaluator can be replaced without touching the screen.
+//
+// EchoEvaluator is the stand-in used until the language is wired in: it
+// shows the entry's own text as its result, alternating an exact and a
+// decimal mark on repeated evaluation like the real evaluator's display.
+#pragma once
+
+#include "app/entry.h"
+
+#include <functional>
+
+namespace vantrel {
+
+class Notebook;
+struct Settings;
+
+struct EvaluationContext {
+  Notebook* notebook = nullptr;
+  const Settings* settings = nullptr;
+  // True when the user asked to cancel (Escape) since the last call; polled
+  // at statement starts.
+  std::function<bool()> cancelRequested;
+  // "Smart Solve" for this call (the "Plot" key switches it off).
+  bool smartSolve = true;
+};
+
+class EntryEvaluator {
+ public:
+  virtual ~EntryEvaluator() = default;
+  // Evaluates `entry` (which belongs to context.notebook) and stores the
+  // outcome in it. Never fails: errors become the entry's result state.
+  virtual void evaluate(Entry& entry, const EvaluationContext& context) = 0;
+};
+
+class EchoEvaluator final : public EntryEvaluator {
+ public:
+  void evaluate(Entry& entry, const EvaluationContext& context) override;
+};
+
+}  // namespace vantrel

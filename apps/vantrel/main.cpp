@@ -1,0 +1,113 @@
+// vantrel: the notebook window.
+//
+// Start-up: one instance per user (a second start brings the first window to
+// the front and ends), the window, the application (settings, crash guard,
+// notebook or backup), the fonts at the display scale and the "FontSize"
+// step, then the event loop until the window closes; shut-down saves the
+// notebook, the settings and the crash guard's "Crash" = 0.
+#include "app/application.h"
+#include "app/entry_evaluator.h"
+#include "ui/platform/files.h"
+#include "ui/platform/freetype_font.h"
+#include "ui/platform/key_value_store.h"
+#include "ui/platform/sdl_window.h"
+#include "ui/platform/single_instance.h"
+#include "ui/platform/web_browser.h"
+#include "ui/screens/notebook_screen.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace vantrel;
+
+void printUsage() {
+  std::puts(
+      "Usage: vantrel [NOTEBOOK.vt]\n"
+      "Opens the Vantrel notebook window. With a notebook path, that notebook is opened.\n"
+      "VANTREL_HOME puts the program's folder, settings and screenshots under one folder;\n"
+      "VANTREL_SCALE (0.5 to 4) sets the display scale.");
+}
+
+// Font scale of the display scale and the "FontSize" step (-4 .. 4).
+double fontScale(double displayScale, int fontSize) { return displayScale * (1.0 + fontSize / 8.0); }
+
+void reportMessages(Application& app) {
+  for (const UserMessage& m : app.takeMessages()) {
+    std::fprintf(stderr, "vantrel: %s: %s\n", m.title.c_str(), m.text.c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string notebookArg;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("%s\n", kProgramName);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      printUsage();
+      return 0;
+    }
+    if (argv[i][0] == '-') {
+      std::fprintf(stderr, "vantrel: unknown option %s\n", argv[i]);
+      printUsage();
+      return 2;
+    }
+    notebookArg = argv[i];
+  }
+
+  SingleInstance instance;
+  std::string why;
+  if (instance.acquire({}, &why) == SingleInstance::Role::Secondary) {
+    std::puts("Vantrel is already running; its window has been brought to the front.");
+    return 0;
+  }
+
+  WString title = toWString(std::string(kProgramName) + kMakerSuffix);
+  std::unique_ptr<SdlWindow> window = SdlWindow::open(title, 480, 640, &why);
+  if (!window) {
+    std::fprintf(stderr, "vantrel: ERROR: %s\n", why.c_str());
+    return 1;
+  }
+
+  FileKeyValueStore store(defaultKeyValueFile());
+  EchoEvaluator evaluator;
+  Application app(store, evaluator, programFolder(), documentsFolder());
+  app.setCancelPoll([&window] { return window->escapePressed(); });
+  app.startUp();
+
+  ScreenFonts fonts;
+  double scale = window->scale();
+  if (!fonts.load(fontScale(scale, app.fontSize()), &why)) {
+    std::fprintf(stderr, "vantrel: ERROR: %s\n", why.c_str());
+    app.shutDown();
+    return 1;
+  }
+  NotebookScreen screen(app, *window, fonts.fonts(), scale);
+  screen.setOpenUrl(openWebPage);
+  if (!notebookArg.empty()) app.openNotebook(FilePath(notebookArg));
+
+  screen.render();
+  while (!screen.quitRequested()) {
+    std::optional<InputEvent> event = window->nextEvent(250);
+    if (instance.raiseRequested()) window->raise();
+    if (!event) continue;
+    do {
+      screen.handle(*event);
+      if (event->type == InputType::Resized && window->scale() != scale) {
+        scale = window->scale();
+        if (fonts.load(fontScale(scale, app.fontSize()), &why)) screen.setFonts(fonts.fonts(), scale);
+      }
+    } while (!screen.quitRequested() && (event = window->nextEvent(0)));
+    screen.render();
+  }
+
+  bool saved = app.shutDown();
+  reportMessages(app);
+  return saved ? 0 : 1;
+}

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# End-to-end test of the notebook window on a virtual X display: starts the
+# program with a fresh VANTREL_HOME, types an entry, evaluates it with Enter,
+# takes a screenshot with the program's own command (the Print key), checks
+# that the PNG shows the input and a result, quits with Ctrl+Q and checks that
+# the untitled notebook was saved as Backup00.vt. A second start must bring
+# the first window forward and end at once.
+# Usage: window_xvfb.sh VANTREL_CLI VANTREL   (exit 77: skipped)
+set -euo pipefail
+
+program="${2:-}"
+if [ -z "$program" ] || [ ! -x "$program" ]; then echo "no window program"; exit 77; fi
+for tool in Xvfb xdotool python3; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number of its own: Xvfb picks a free one and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+export VANTREL_HOME="$work/home"
+export VANTREL_SCALE=1
+unset XDG_RUNTIME_DIR
+
+"$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+window=""
+for _ in $(seq 100); do
+  window="$(xdotool search --name "Vantrel" 2>/dev/null | head -n1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no window appeared"; cat "$work/app.log"; exit 1; }
+sleep 0.5
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+xdotool type --delay 30 "12345+67"
+xdotool key --delay 50 Return
+sleep 0.3
+xdotool key Print
+shot="$VANTREL_HOME/Documents/Vantrel/0.png"
+for _ in $(seq 50); do [ -s "$shot" ] && break; sleep 0.1; done
+[ -n "${VANTREL_KEEP_SCREENSHOT:-}" ] && [ -s "$shot" ] && cp "$shot" "$VANTREL_KEEP_SCREENSHOT"
+[ -s "$shot" ] || { echo "no screenshot at $shot"; cat "$work/app.log"; exit 1; }
+
+# The entry's text is drawn at the left and its result right-aligned under
+# it: both halves of the first entry must hold dark (text) pixels.
+python3 - "$shot" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+pos, idat, width, height = 8, b"", 0, 0
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    if kind == b"IHDR":
+        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+        assert depth == 8 and colour == 2, "expected 8-bit RGB"
+    elif kind == b"IDAT":
+        idat += body
+    pos += 12 + length
+raw = zlib.decompress(idat)
+stride = width * 3
+rows, prev = [], bytearray(stride)
+for y in range(height):
+    f = raw[y * (stride + 1)]
+    line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - 3] if i >= 3 else 0
+        b = prev[i]
+        c = prev[i - 3] if i >= 3 else 0
+        if f == 1: line[i] = (line[i] + a) & 255
+        elif f == 2: line[i] = (line[i] + b) & 255
+        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+        elif f == 4:
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    rows.append(line)
+    prev = line
+def dark(x0, x1, y0, y1):
+    n = 0
+    for y in range(y0, min(y1, height)):
+        for x in range(x0, min(x1, width)):
+            r, g, b = rows[y][3 * x:3 * x + 3]
+            n += r < 80 and g < 80 and b < 80
+    return n
+print(f"screenshot {width}x{height}")
+assert width >= 240, f"width {width}"
+assert 40 <= height <= 700, f"cropped height {height}"
+left = dark(0, 200, 0, 30)
+right = dark(width // 2, width, 20, 60)
+print(f"dark pixels: input {left}, result {right}")
+assert left > 30, "the entry's text is missing"
+assert right > 30, "the result is missing"
+PY
+
+# A second start raises the first window and ends by itself.
+timeout 10 "$program" >"$work/second.log" 2>&1 || { echo "second start failed"; cat "$work/second.log"; exit 1; }
+grep -q "already running" "$work/second.log"
+
+xdotool key ctrl+q
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then echo "the program did not quit"; exit 1; fi
+wait "$app_pid" || { echo "the program ended with an error"; cat "$work/app.log"; exit 1; }
+app_pid=""
+
+backup="$VANTREL_HOME/Backup00.vt"
+[ -s "$backup" ] || { echo "no $backup"; ls -la "$VANTREL_HOME"; exit 1; }
+grep -q "12345+67" "$backup" || { echo "the entry is not in the backup"; cat "$backup"; exit 1; }
+grep -q "^Crash=0" "$VANTREL_HOME/config/"* || { echo "crash guard not cleared"; exit 1; }
+echo "window end-to-end test passed"

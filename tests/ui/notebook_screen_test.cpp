@@ -1,0 +1,249 @@
+#include "ui/screens/notebook_screen.h"
+
+#include "support/temp_folder.h"
+#include "ui/platform/headless_window.h"
+#include "ui/platform/key_value_store.h"
+#include "ui/platform/png_writer.h"
+#include "ui/platform/test_font.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace vantrel {
+namespace {
+
+// The notebook screen driven by synthetic input on a headless window.
+class NotebookScreenTest : public ::testing::Test {
+ protected:
+  NotebookScreenTest()
+      : m_dir("vantrel-screen"),
+        m_window(320, 240),
+        m_font(12),
+        m_app(m_store, m_evaluator, m_dir / "home", m_dir / "docs") {
+    m_app.setCancelPoll([this] { return m_window.escapePressed(); });
+    m_app.startUp();
+    m_screen = std::make_unique<NotebookScreen>(m_app, m_window, FontSet{&m_font, &m_font, &m_font}, 1.0);
+  }
+  ~NotebookScreenTest() override { m_app.shutDown(); }
+
+  // Hands every queued event to the screen, then draws.
+  void run() {
+    while (auto e = m_window.nextEvent(0)) m_screen->handle(*e);
+    m_screen->render();
+  }
+  void type(const char* text) {
+    m_window.type(text);
+    run();
+  }
+  void press(Key k, uint8_t mods = 0) {
+    m_window.push(InputEvent::keyDown(k, mods));
+    run();
+  }
+  void ctrl(char16_t c, uint8_t mods = Modifier::Ctrl) {
+    m_window.push(InputEvent::shortcut(c, mods));
+    run();
+  }
+  void click(int x, int y) {
+    m_window.push(InputEvent::pointer(InputType::PointerDown, x, y));
+    m_window.push(InputEvent::pointer(InputType::PointerUp, x, y));
+    run();
+  }
+  int darkPixels(const Rect& r) const {
+    const FrameBuffer& fb = m_window.presented();
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += colourOf565(fb.pixel(x, y)) == Colours::Black;
+    return n;
+  }
+  EntryList& entries() { return m_app.entries(); }
+
+  TempFolder m_dir;
+  HeadlessWindow m_window;
+  TestFont m_font;
+  MemoryKeyValueStore m_store;
+  EchoEvaluator m_evaluator;
+  Application m_app;
+  std::unique_ptr<NotebookScreen> m_screen;
+};
+
+TEST_F(NotebookScreenTest, EnterEvaluatesAndShowsTheResultUnderTheEntry) {
+  run();
+  EXPECT_GE(m_window.presentCount(), 1);
+  EXPECT_EQ(m_window.title(), u"Vantrel 3.0 by Vantrel Mathematics");
+  type("1/3");
+  EXPECT_EQ(entries().at(0).text(), u"1/3");
+  // Before evaluation nothing is drawn at the right of the first entry.
+  EXPECT_EQ(darkPixels({200, 16, 300, 30}), 0);
+  press(Key::Enter);
+  ASSERT_TRUE(entries().at(0).evaluated);
+  ASSERT_EQ(entries().count(), 2);
+  EXPECT_EQ(entries().selected(), 1);
+  // The result is right-aligned on the line under the entry's row.
+  EXPECT_GT(darkPixels({250, 17, 306, 30}), 20);
+  // The new entry takes what is typed next.
+  type("2");
+  EXPECT_EQ(entries().at(1).text(), u"2");
+  EXPECT_EQ(entries().at(0).text(), u"1/3");
+}
+
+TEST_F(NotebookScreenTest, ShiftEnterStartsARowAndArrowsMoveBetweenEntries) {
+  type("a");
+  press(Key::Enter, Modifier::Shift);
+  type("b");
+  EXPECT_EQ(entries().at(0).rows.size(), 2u);
+  EXPECT_FALSE(entries().at(0).evaluated);
+  press(Key::Enter);
+  type("c");
+  press(Key::Up);  // into the last row of the entry above
+  EXPECT_EQ(entries().selected(), 0);
+  EXPECT_EQ(m_screen->editor().cursor().row, 1);
+  press(Key::Up);
+  EXPECT_EQ(entries().selected(), 0);
+  EXPECT_EQ(m_screen->editor().cursor().row, 0);
+  press(Key::Up);  // nothing above the first entry
+  EXPECT_EQ(entries().selected(), 0);
+  press(Key::End);
+  type("!");
+  EXPECT_EQ(entries().at(0).text(), u"a!\nb");
+  press(Key::Down);
+  press(Key::Down);
+  EXPECT_EQ(entries().selected(), 1);
+  EXPECT_EQ(m_screen->editor().cursor(), (TextPosition{0, 0}));
+}
+
+TEST_F(NotebookScreenTest, UndoAndRedoOfADeletedEntryKeepItsResult) {
+  type("7*6");
+  press(Key::Enter);
+  type("x");
+  press(Key::Up);
+  m_screen->runCommand(Command::DeleteEntry);
+  run();
+  ASSERT_EQ(entries().count(), 1);
+  EXPECT_EQ(entries().at(0).text(), u"x");
+  ctrl(u'z');
+  ASSERT_EQ(entries().count(), 2);
+  EXPECT_EQ(entries().at(0).text(), u"7*6");
+  EXPECT_TRUE(entries().at(0).evaluated);
+  EXPECT_EQ(entries().selected(), 0);
+  EXPECT_EQ(m_screen->editor().text(), u"7*6");
+  ctrl(u'y');
+  EXPECT_EQ(entries().count(), 1);
+}
+
+TEST_F(NotebookScreenTest, SoftKeysByPointer) {
+  run();
+  const int keyY = 240 - 5;
+  const int keyWidth = 320 / 8;
+  click(keyWidth / 2, keyY);  // "Solve" on an empty entry
+  EXPECT_EQ(entries().at(0).text(), u"Solve()");
+  EXPECT_EQ(m_screen->editor().cursor().column, 6);
+  type("x");
+  click(keyWidth * 5 + keyWidth / 2, keyY);  // "Back"
+  click(keyWidth * 6 + keyWidth / 2, keyY);  // "Line"
+  EXPECT_EQ(entries().at(0).text(), u"Solve(\n)");
+  click(keyWidth * 3 + keyWidth / 2, keyY);  // "Clear"
+  EXPECT_TRUE(entries().at(0).isEmpty());
+  click(keyWidth * 2 + keyWidth / 2, keyY);  // "Entry" opens the entry menu
+  EXPECT_TRUE(m_screen->menu().isOpen());
+  press(Key::Escape);
+  EXPECT_FALSE(m_screen->menu().isOpen());
+}
+
+TEST_F(NotebookScreenTest, MenusAreDrivenByTheKeyboard) {
+  press(Key::F10);
+  ASSERT_TRUE(m_screen->menu().isOpen());
+  EXPECT_EQ(m_screen->menu().items().front().label, u"New");
+  type("e");  // "Exit"
+  EXPECT_TRUE(m_screen->quitRequested());
+}
+
+TEST_F(NotebookScreenTest, CopyResultIsOneKey) {
+  type("2+2");
+  press(Key::Enter);
+  press(Key::Up);
+  ctrl(u'c', Modifier::Ctrl | Modifier::Shift);
+  EXPECT_EQ(m_window.clipboard().text(), entries().at(0).view->text());
+  EXPECT_FALSE(m_window.clipboard().text().empty());
+}
+
+TEST_F(NotebookScreenTest, ScreenshotsAreCroppedToTheEntries) {
+  type("1");
+  press(Key::Enter);
+  press(Key::PrintScreen);
+  PngImage image;
+  ASSERT_TRUE(readPng((m_dir / "docs" / "0.png").string(), image));
+  EXPECT_EQ(image.width, 320);
+  EXPECT_EQ(image.height, m_screen->contentBottom());
+  EXPECT_LT(image.height, 240);
+  m_app.settings().autoCrop = false;
+  press(Key::PrintScreen);
+  ASSERT_TRUE(readPng((m_dir / "docs" / "1.png").string(), image));
+  EXPECT_EQ(image.height, 240);
+}
+
+TEST_F(NotebookScreenTest, OpeningADamagedFileShowsAMessageAndANewNotebook) {
+  createFolder(m_dir / "docs");
+  std::ofstream(m_dir / "docs" / "broken.vt") << "not a notebook";
+  type("keep me?");
+  ctrl(u'o');
+  ASSERT_TRUE(m_screen->fileDialog().isOpen());
+  EXPECT_EQ(m_screen->fileDialog().listed().back(), u"broken.vt");
+  type("broken");
+  press(Key::Enter);
+  EXPECT_FALSE(m_screen->fileDialog().isOpen());
+  ASSERT_TRUE(m_screen->messageBox().isOpen());
+  EXPECT_TRUE(entries().at(0).isEmpty());
+  press(Key::Enter);
+  EXPECT_FALSE(m_screen->messageBox().isOpen());
+}
+
+TEST_F(NotebookScreenTest, SaveAsThroughTheDialogThenSaveAgain) {
+  type("5");
+  ctrl(u's');  // untitled: asks for a name
+  ASSERT_TRUE(m_screen->fileDialog().isOpen());
+  type("mine");
+  press(Key::Enter);
+  EXPECT_EQ(m_app.notebook().path(), m_dir / "docs" / "mine.vt");
+  EXPECT_EQ(m_window.title(), u"Vantrel 3.0 - mine.vt");
+  type("6");
+  ctrl(u's');
+  EXPECT_FALSE(m_screen->fileDialog().isOpen());
+  Notebook back;
+  ASSERT_TRUE(back.load(m_dir / "docs" / "mine.vt", nullptr));
+  EXPECT_EQ(back.entries().at(0).text(), u"56");
+}
+
+TEST_F(NotebookScreenTest, ErrorsShowTheIconAndLabelledLines) {
+  Entry& e = *entries().selectedEntry();
+  e.setText(u"1/0");
+  e.evaluated = true;
+  e.result = {EntryStatus::Error, 1, u"Divide", u"Division by zero", u"x/(y)"};
+  entries().insert(1, m_app.notebook().makeEntry());
+  run();
+  // The red icon at the left of the result area.
+  const FrameBuffer& fb = m_window.presented();
+  int red = 0;
+  for (int y = 16; y < 32; ++y)
+    for (int x = 8; x < 20; ++x) red += colourOf565(fb.pixel(x, y)) == colourOf565(rgb565(Theme{}.error));
+  EXPECT_GT(red, 10);
+  // "Function: ", "Line: ", "Error: ", "Try: ": four lines in the entry.
+  int rows = 0;
+  for (int y = 16; y < 80; y += 12) rows += darkPixels({30, y, 200, y + 12}) > 0;
+  EXPECT_EQ(rows, 4);
+}
+
+TEST_F(NotebookScreenTest, FiveHundredEntriesScrollToTheSelection) {
+  for (int i = 0; i < 500; ++i) {
+    type("1");
+    press(Key::Enter);
+  }
+  EXPECT_EQ(entries().count(), 501);
+  EXPECT_GT(m_screen->scrollOffset(), 0);
+  // The cursor's entry is visible: the editor lies inside the entry area.
+  EXPECT_GE(m_screen->editor().bounds().top, 0);
+  EXPECT_LT(m_screen->editor().bounds().bottom, 240);
+}
+
+}  // namespace
+}  // namespace vantrel

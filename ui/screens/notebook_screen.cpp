@@ -1,0 +1,478 @@
+// NotebookScreen: input handling, soft keys, menus and commands.
+#include "ui/screens/notebook_screen.h"
+
+#include "app/code_file_writer.h"
+#include "ui/platform/png_writer.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace vantrel {
+namespace {
+
+constexpr char kManualUrl[] = "https://vantrel.example.org/manual";
+constexpr char kWebsiteUrl[] = "https://vantrel.example.org/";
+
+bool sameIgnoringCase(WStringView a, WStringView b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::towlower(wint_t(a[i])) != std::towlower(wint_t(b[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+NotebookScreen::NotebookScreen(Application& app, Window& window, const FontSet& fonts, double scale)
+    : m_app(app), m_window(window) {
+  m_theme.fonts = fonts;
+  m_theme.scale = scale;
+  m_editor.setClipboard(&window.clipboard());
+  std::vector<WString> labels;
+  for (const char16_t* key : kSoftKeys) labels.emplace_back(key);
+  m_softKeys.setLabels(std::move(labels));
+  layout();
+}
+
+void NotebookScreen::setFonts(const FontSet& fonts, double scale) {
+  m_theme.fonts = fonts;
+  m_theme.scale = scale;
+  layout();
+}
+
+void NotebookScreen::syncEditor(bool cursorAtStart) {
+  Entry* e = m_app.entries().selectedEntry();
+  if (e == m_editorEntry) return;
+  m_editorEntry = e;
+  std::vector<WString> rows;
+  if (e) {
+    for (const EntryRow& row : e->rows) rows.push_back(row.text);
+  }
+  m_editor.setRows(std::move(rows));
+  if (cursorAtStart) m_editor.setCursor({0, 0});
+}
+
+void NotebookScreen::commitEditor() {
+  if (!m_editor.changed()) return;
+  m_editor.clearChanged();
+  Entry* e = m_app.entries().selectedEntry();
+  if (e == nullptr) return;
+  e->setText(m_editor.text());
+  m_editorEntry = e;
+}
+
+void NotebookScreen::selectEntry(int index, bool cursorAtStart) {
+  EntryList& list = m_app.entries();
+  if (index < 0 || index >= list.count()) return;
+  list.select(index);
+  m_editorEntry = nullptr;
+  syncEditor(cursorAtStart);
+  m_followCursor = true;
+}
+
+void NotebookScreen::ensureCursorVisible() {
+  int index = m_app.entries().selected();
+  if (index < 0 || index >= int(m_boxes.size())) return;
+  Rect area = entryArea();
+  int page = area.bottom - area.top;
+  const EntryBox& box = m_boxes[size_t(index)];
+  int line = m_theme.font().height();
+  int cursorTop = box.top + m_theme.px(4) + m_editor.cursor().row * line;
+  // Show the whole entry when it fits, otherwise at least the cursor's row.
+  int top = box.height <= page ? box.top : cursorTop;
+  int bottom = box.height <= page ? box.top + box.height : cursorTop + line;
+  if (top < m_scroll) m_scroll = top;
+  if (bottom > m_scroll + page) m_scroll = bottom - page;
+  m_scrollBar.setRange(m_contentHeight, page, m_scroll);
+  m_scroll = m_scrollBar.offset();
+}
+
+bool NotebookScreen::handle(const InputEvent& e) {
+  switch (e.type) {
+    case InputType::CloseRequest:
+      m_quit = true;
+      return false;
+    case InputType::RaiseRequest:
+      m_window.raise();
+      return true;
+    case InputType::Resized:
+    case InputType::Exposed:
+      layout();
+      return true;
+    default:
+      break;
+  }
+  syncEditor();
+  if (m_messageBox.isOpen()) {
+    m_messageBox.handleEvent(e);
+    return !m_quit;
+  }
+  if (m_fileDialog.isOpen()) {
+    m_fileDialog.handleEvent(e);
+    if (!m_fileDialog.isOpen()) finishFileDialog();
+    showMessages();
+    return !m_quit;
+  }
+  if (m_menu.isOpen()) {
+    m_menu.handleEvent(e);
+    if (!m_menu.isOpen()) handleMenuChoice();
+    showMessages();
+    return !m_quit;
+  }
+
+  switch (e.type) {
+    case InputType::PointerDown:
+    case InputType::PointerUp:
+    case InputType::PointerMove:
+      handlePointer(e);
+      break;
+    case InputType::Wheel: {
+      m_scroll -= e.y * 3 * m_theme.font().height();
+      layoutEntries();
+      m_followCursor = false;
+      break;
+    }
+    case InputType::TextInput:
+      m_editor.handleEvent(e);
+      commitEditor();
+      m_followCursor = true;
+      break;
+    case InputType::KeyDown:
+      m_followCursor = true;
+      if (handleShortcut(e)) break;
+      switch (e.key) {
+        case Key::Enter:
+          if (e.shift()) {
+            m_editor.newLine();
+            commitEditor();
+          } else {
+            pressSoftKey(u"Solve");
+          }
+          break;
+        case Key::F10:
+        case Key::Menu:
+          if (e.key == Key::Menu || e.shift()) openEntryMenu();
+          else openMainMenu();
+          break;
+        case Key::PageUp:
+        case Key::PageDown: {
+          Rect area = entryArea();
+          m_scroll += (e.key == Key::PageUp ? -1 : 1) * (area.bottom - area.top) * 9 / 10;
+          layoutEntries();
+          m_followCursor = false;
+          break;
+        }
+        case Key::Up:
+        case Key::Down:
+          if (!m_editor.handleEvent(e)) {
+            int index = m_app.entries().selected() + (e.key == Key::Up ? -1 : 1);
+            if (index >= 0 && index < m_app.entries().count()) {
+              selectEntry(index, e.key == Key::Down);
+            }
+          }
+          break;
+        default:
+          m_editor.handleEvent(e);
+          commitEditor();
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  showMessages();
+  return !m_quit;
+}
+
+bool NotebookScreen::handleShortcut(const InputEvent& e) {
+  if (e.key == Key::PrintScreen) {
+    runCommand(Command::CaptureScreenshot);
+    return true;
+  }
+  if (e.key != Key::Character || !e.ctrl() || e.alt()) return false;
+  switch (e.character) {
+    case u'z': runCommand(Command::Undo); return true;
+    case u'y': runCommand(Command::Redo); return true;
+    case u'n': runCommand(Command::New); return true;
+    case u'o': runCommand(Command::Open); return true;
+    case u's': runCommand(e.shift() ? Command::SaveAs : Command::Save); return true;
+    case u'q': runCommand(Command::Exit); return true;
+    case u'c':
+      if (!e.shift()) return false;
+      runCommand(Command::CopyResult);
+      return true;
+    default: return false;
+  }
+}
+
+void NotebookScreen::handlePointer(const InputEvent& e) {
+  if (m_scrollBar.handleEvent(e)) {
+    m_scroll = m_scrollBar.offset();
+    m_followCursor = false;
+    return;
+  }
+  if (e.type == InputType::PointerDown) {
+    int key = m_softKeys.keyAt(e.x, e.y);
+    m_softKeys.setPressed(key);
+    if (key >= 0) return;
+  }
+  if (e.type == InputType::PointerUp) {
+    int key = m_softKeys.keyAt(e.x, e.y);
+    bool wasPressed = key >= 0;
+    m_softKeys.setPressed(-1);
+    if (wasPressed) {
+      pressSoftKey(m_softKeys.labels()[size_t(key)]);
+      return;
+    }
+  }
+  Rect area = entryArea();
+  if (!area.contains(e.x, e.y)) return;
+  int y = e.y + m_scroll;
+  for (int i = 0; i < int(m_boxes.size()); ++i) {
+    const EntryBox& box = m_boxes[size_t(i)];
+    if (y < box.top || y >= box.top + box.height) continue;
+    if (e.type == InputType::PointerDown) {
+      if (i != m_app.entries().selected()) selectEntry(i, false);
+      layoutEntries();
+      if (e.key == Key::Menu) {
+        openEntryMenu();
+        return;
+      }
+      Rect b = m_editor.bounds();
+      m_editor.setBounds({b.left, box.top - m_scroll + m_theme.px(4), b.right,
+                          box.top - m_scroll + m_theme.px(4) + box.inputHeight});
+      m_editor.pointAt(e.x, e.y, m_theme, e.shift());
+    } else if (e.type == InputType::PointerMove && i == m_app.entries().selected()) {
+      m_editor.pointAt(e.x, e.y, m_theme, true);
+    }
+    return;
+  }
+}
+
+void NotebookScreen::pressSoftKey(WStringView label) {
+  syncEditor();
+  Entry* entry = m_app.entries().selectedEntry();
+  m_followCursor = true;
+  if (sameIgnoringCase(label, u"Solve") || sameIgnoringCase(label, u"Plot")) {
+    bool plot = sameIgnoringCase(label, u"Plot");
+    if (entry && entry->isEmpty()) {
+      m_editor.insert(plot ? u"Plot()" : u"Solve()");
+      m_editor.setCursor({m_editor.cursor().row, m_editor.cursor().column - 1});
+      commitEditor();
+      return;
+    }
+    commitEditor();
+    m_window.escapePressed();  // forget a press made before this evaluation began
+    if (plot) {
+      // Graph pages are drawn by the graphing views; until they are part of
+      // the window the entry is evaluated as "Plot" asks, without Smart Solve.
+      m_app.evaluate(m_app.entries().selected(), false);
+    } else {
+      m_app.solveSelected();
+    }
+    m_editorEntry = nullptr;
+    syncEditor(true);
+  } else if (sameIgnoringCase(label, u"Entry")) {
+    openEntryMenu();
+  } else if (sameIgnoringCase(label, u"Clear")) {
+    m_editor.clear();
+    commitEditor();
+  } else if (sameIgnoringCase(label, u"Delete")) {
+    m_editor.deleteForward();
+    commitEditor();
+  } else if (sameIgnoringCase(label, u"Back")) {
+    m_editor.backspace();
+    commitEditor();
+  } else if (sameIgnoringCase(label, u"Line")) {
+    m_editor.newLine();
+    commitEditor();
+  } else if (sameIgnoringCase(label, u"Menu")) {
+    openMainMenu();
+  }
+}
+
+void NotebookScreen::openMainMenu() {
+  std::vector<MenuItem> items = {
+      {u"New", Command::New},
+      {u"Open...", Command::Open},
+      {u"Save", Command::Save},
+      {u"Save As...", Command::SaveAs},
+      {u"Compile...", Command::Compile},
+      {u"", 0},
+      {u"Cut", Command::Cut, m_editor.hasSelection()},
+      {u"Copy", Command::Copy, m_editor.hasSelection()},
+      {u"Paste", Command::Paste},
+      {u"Clear", Command::Clear},
+      {u"", 0},
+      {u"Capture Screenshot", Command::CaptureScreenshot},
+      {u"Select Tutorials...", Command::SelectTutorials},
+      {u"Visit Website", Command::VisitWebsite},
+      {u"Online Manual", Command::OnlineManual},
+      {u"About Vantrel 3.0...", Command::About},
+      {u"", 0},
+      {u"Exit", Command::Exit},
+  };
+  Rect key = m_softKeys.keyRect(int(std::size(kSoftKeys)) - 1);
+  Rect area{0, 0, m_fb.width(), m_softKeys.bounds().top};
+  m_menu.open(std::move(items), key.right, key.top, area, m_theme);
+}
+
+void NotebookScreen::openEntryMenu() {
+  EntryList& list = m_app.entries();
+  Entry* e = list.selectedEntry();
+  bool many = list.count() > 1;
+  std::vector<MenuItem> items = {
+      {u"Copy Result", Command::CopyResult, e && e->evaluated},
+      {u"", 0},
+      {u"Undo", Command::Undo, list.canUndo()},
+      {u"Redo", Command::Redo, list.canRedo()},
+      {u"", 0},
+      {u"Insert Entry", Command::InsertEntry},
+      {u"Delete Entry", Command::DeleteEntry},
+      {u"Cut Entry", Command::CutEntry, many},
+      {u"Copy Entry", Command::CopyEntry, many},
+      {u"Paste Entry", Command::PasteEntry, m_app.hasKeptEntry()},
+      {u"Order Entries", Command::OrderEntries},
+  };
+  Rect key = m_softKeys.keyRect(2);
+  Rect area{0, 0, m_fb.width(), m_softKeys.bounds().top};
+  m_menu.open(std::move(items), key.left, key.top, area, m_theme);
+}
+
+void NotebookScreen::handleMenuChoice() {
+  if (m_menu.state() != PopupMenu::State::Chosen) return;
+  int command = m_menu.chosen();
+  m_menu.close();
+  runCommand(command);
+}
+
+void NotebookScreen::showMessages() {
+  if (m_messageBox.isOpen()) return;
+  for (const UserMessage& m : m_app.takeMessages()) {
+    // One box at a time; later messages of the same step are joined.
+    WString text = fromUtf8(m.text);
+    if (m_messageBox.isOpen()) text = m_messageBox.text() + u"\n" + text;
+    m_messageBox.open(fromUtf8(m.title), text, {0, 0, m_fb.width(), m_fb.height()}, m_theme);
+  }
+}
+
+void NotebookScreen::showFileDialog(FileTask task) {
+  m_fileTask = task;
+  const char* extension = task == FileTask::Compile ? ".vtc" : ".vt";
+  const char16_t* title = task == FileTask::Open     ? u"Open"
+                          : task == FileTask::SaveAs ? u"Save As"
+                                                     : u"Compile";
+  WString name;
+  if (task == FileTask::SaveAs && !m_app.needsName()) name = pathToText(m_app.notebook().path().filename());
+  FilePath folder = m_app.dialogFolder();
+  if (task == FileTask::Compile) folder = m_app.programFolder();
+  std::error_code ec;
+  if (task != FileTask::Compile) createFolder(folder);
+  m_fileDialog.open(title, folder, extension, task != FileTask::Open, name,
+                    {0, 0, m_fb.width(), m_fb.height()}, m_theme);
+}
+
+void NotebookScreen::finishFileDialog() {
+  FileTask task = m_fileTask;
+  m_fileTask = FileTask::None;
+  if (m_fileDialog.state() != FileDialog::State::Chosen) {
+    m_fileDialog.reset();
+    return;
+  }
+  FilePath path = m_fileDialog.chosen();
+  m_fileDialog.reset();
+  switch (task) {
+    case FileTask::Open:
+      m_app.openNotebook(path);
+      break;
+    case FileTask::SaveAs:
+      m_app.saveAs(path);
+      break;
+    case FileTask::Compile: {
+      std::string why;
+      if (!writeCodeFile(path, m_app.notebook(), &why)) m_messageBox.open(u"Compile", fromUtf8(why), {0, 0, m_fb.width(), m_fb.height()}, m_theme);
+      break;
+    }
+    case FileTask::None:
+      break;
+  }
+  m_editorEntry = nullptr;
+  syncEditor();
+}
+
+std::string NotebookScreen::captureScreenshot() {
+  // Draw what the user sees without the menu that chose the command.
+  render();
+  std::optional<Rect> crop;
+  if (m_app.settings().autoCrop && !modalOpen()) {
+    int bottom = std::max(1, contentBottom());
+    crop = Rect{0, 0, m_fb.width(), bottom};
+  }
+  FilePath path = m_app.nextScreenshotPath();
+  if (!savePng(path.string(), m_fb, crop)) return {};
+  return path.string();
+}
+
+void NotebookScreen::runCommand(int command) {
+  syncEditor();
+  Rect screen{0, 0, m_fb.width(), m_fb.height()};
+  switch (command) {
+    case Command::New:
+      m_app.newNotebook();
+      m_editorEntry = nullptr;
+      break;
+    case Command::Open: showFileDialog(FileTask::Open); break;
+    case Command::Save:
+      if (!m_app.save()) {
+        if (m_app.needsName()) showFileDialog(FileTask::SaveAs);
+      }
+      break;
+    case Command::SaveAs: showFileDialog(FileTask::SaveAs); break;
+    case Command::Compile: showFileDialog(FileTask::Compile); break;
+    case Command::Exit: m_quit = true; break;
+    case Command::About:
+      m_messageBox.open(u"About Vantrel 3.0",
+                        u"Vantrel 3.0\nA mathematics notebook: exact answers, graphs and scripts.",
+                        screen, m_theme);
+      break;
+    case Command::InsertEntry: m_app.insertEntry(); break;
+    case Command::DeleteEntry: m_app.deleteEntry(); break;
+    case Command::CutEntry: m_app.cutEntry(); break;
+    case Command::CopyEntry: m_app.copyEntry(); break;
+    case Command::PasteEntry: m_app.pasteEntry(); break;
+    case Command::OrderEntries: m_app.orderEntries(); break;
+    case Command::Undo: m_app.undo(); break;
+    case Command::Redo: m_app.redo(); break;
+    case Command::Cut: m_editor.cut(); commitEditor(); break;
+    case Command::Copy: m_editor.copy(); break;
+    case Command::Paste: m_editor.paste(); commitEditor(); break;
+    case Command::Clear: m_editor.clear(); commitEditor(); break;
+    case Command::CopyResult: {
+      Entry* e = m_app.entries().selectedEntry();
+      if (e == nullptr || !e->evaluated) break;
+      if (e->result.status != EntryStatus::Ok) m_window.clipboard().setText(e->result.message);
+      else if (e->view) m_window.clipboard().setText(e->view->text());
+      break;
+    }
+    case Command::CaptureScreenshot: captureScreenshot(); break;
+    case Command::SelectTutorials:
+      m_messageBox.open(u"Select Tutorials", u"No tutorials are installed.", screen, m_theme);
+      break;
+    case Command::VisitWebsite:
+    case Command::OnlineManual: {
+      const char* url = command == Command::OnlineManual ? kManualUrl : kWebsiteUrl;
+      if (!m_openUrl || !m_openUrl(url)) {
+        m_messageBox.open(u"Vantrel Mathematics",
+                          u"The web browser could not be started. The page is " + toWString(url),
+                          screen, m_theme);
+      }
+      break;
+    }
+    default: break;
+  }
+  syncEditor();
+  m_followCursor = true;
+  showMessages();
+}
+
+}  // namespace vantrel

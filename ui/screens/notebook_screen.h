@@ -1,0 +1,149 @@
+// NotebookScreen: the main screen of the window program: the entry list with
+// each entry's rows and the result under it, the soft keys, the main and the
+// entry menu, and the modal boxes (messages, the file dialog).
+//
+// The screen draws into its own frame buffer and turns input events into
+// editing of the selected entry (through a TextEditor bound to its rows) or
+// into Application commands. It talks to the window only to present frames,
+// set the title and reach the clipboard, so tests drive it headlessly with a
+// HeadlessWindow and the test font. Enter evaluates ("Solve"), Shift+Enter
+// starts a row ("Line"), Up and Down move across rows and entries, Ctrl+Z and
+// Ctrl+Y undo and redo entry changes, Ctrl+Shift+C copies the selected
+// entry's result as text.
+#pragma once
+
+#include "app/application.h"
+#include "ui/platform/frame_buffer.h"
+#include "ui/platform/window.h"
+#include "ui/toolkit/file_dialog.h"
+#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/popup_menu.h"
+#include "ui/toolkit/scroll_bar.h"
+#include "ui/toolkit/soft_key_bar.h"
+#include "ui/toolkit/text_editor.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+// Menu command numbers.
+namespace Command {
+inline constexpr int New = 40001;
+inline constexpr int Open = 40002;
+inline constexpr int Save = 40003;
+inline constexpr int SaveAs = 40004;
+inline constexpr int Exit = 40005;
+inline constexpr int About = 40006;
+inline constexpr int InsertEntry = 40007;
+inline constexpr int DeleteEntry = 40008;
+inline constexpr int CopyEntry = 40009;
+inline constexpr int Compile = 40010;
+inline constexpr int Cut = 40011;
+inline constexpr int Copy = 40012;
+inline constexpr int Paste = 40013;
+inline constexpr int Clear = 40014;
+inline constexpr int Undo = 40015;
+inline constexpr int Redo = 40016;
+inline constexpr int Options = 40017;
+inline constexpr int SelectTutorials = 40019;
+inline constexpr int VisitWebsite = 40029;
+inline constexpr int OrderEntries = 40030;
+inline constexpr int PasteEntry = 40032;
+inline constexpr int CutEntry = 40033;
+inline constexpr int OnlineManual = 40035;
+inline constexpr int CaptureScreenshot = 40036;
+inline constexpr int CopyResult = 40100;  // the selected entry's result as text
+}  // namespace Command
+
+// The soft keys of the entry screen, left to right.
+inline constexpr const char16_t* kSoftKeys[] = {u"Solve", u"Plot",  u"Entry", u"Clear",
+                                                 u"Delete", u"Back", u"Line",  u"Menu"};
+
+class NotebookScreen {
+ public:
+  // Opens a web page in the user's browser; false when it could not.
+  using OpenUrl = std::function<bool(const std::string& url)>;
+
+  NotebookScreen(Application& app, Window& window, const FontSet& fonts, double scale);
+
+  void setOpenUrl(OpenUrl openUrl) { m_openUrl = std::move(openUrl); }
+  // Changes the fonts (font size or display scale changed).
+  void setFonts(const FontSet& fonts, double scale);
+
+  // Takes one event. Returns false once the user asked to quit.
+  bool handle(const InputEvent& e);
+  // Draws the screen into the frame buffer (resized to the window) and
+  // presents it; also updates the title.
+  void render();
+  bool quitRequested() const { return m_quit; }
+
+  void runCommand(int command);
+  // The soft key with this label (matched without regard to case).
+  void pressSoftKey(WStringView label);
+
+  // Saves the frame buffer as the next screenshot; the path, or empty.
+  std::string captureScreenshot();
+
+  FrameBuffer& frameBuffer() { return m_fb; }
+  const TextEditor& editor() const { return m_editor; }
+  bool modalOpen() const { return m_messageBox.isOpen() || m_fileDialog.isOpen() || m_menu.isOpen(); }
+  const PopupMenu& menu() const { return m_menu; }
+  const MessageBox& messageBox() const { return m_messageBox; }
+  FileDialog& fileDialog() { return m_fileDialog; }
+  // Bottom of the last entry on screen, for cropped screenshots.
+  int contentBottom() const;
+  int scrollOffset() const { return m_scroll; }
+
+ private:
+  struct EntryBox {
+    int top = 0;
+    int height = 0;
+    int inputHeight = 0;
+  };
+  enum class FileTask { None, Open, SaveAs, Compile };
+
+  void layout();
+  void layoutEntries();
+  int resultHeight(Entry& e, int width);
+  void paintEntry(Entry& e, const EntryBox& box, bool selected);
+  void paintError(const Entry& e, int x, int y, int width);
+  int errorLines(const Entry& e, int width, std::vector<std::pair<WString, WString>>* lines);
+  Rect entryArea() const;
+
+  void syncEditor(bool cursorAtStart = false);
+  void commitEditor();
+  void ensureCursorVisible();
+  void selectEntry(int index, bool cursorAtStart);
+  void openMainMenu();
+  void openEntryMenu();
+  void handleMenuChoice();
+  void showMessages();
+  void showFileDialog(FileTask task);
+  void finishFileDialog();
+  bool handleShortcut(const InputEvent& e);
+  void handlePointer(const InputEvent& e);
+
+  Application& m_app;
+  Window& m_window;
+  Theme m_theme;
+  FrameBuffer m_fb;
+  TextEditor m_editor;
+  SoftKeyBar m_softKeys;
+  ScrollBar m_scrollBar;
+  PopupMenu m_menu;
+  MessageBox m_messageBox;
+  FileDialog m_fileDialog;
+  FileTask m_fileTask = FileTask::None;
+  std::vector<EntryBox> m_boxes;
+  const Entry* m_editorEntry = nullptr;
+  int m_scroll = 0;
+  int m_contentHeight = 0;
+  bool m_quit = false;
+  bool m_followCursor = true;
+  OpenUrl m_openUrl;
+  WString m_title;
+};
+
+}  // namespace vantrel
