@@ -54,6 +54,7 @@ void Expr::setCount(uint32_t n) {
 }
 
 void Expr::append(Expr* node) {
+  if (node == this) return;  // a node never contains itself (only the spent pool's sentinel could)
   setCount(count + 1);
   children[count - 1] = node;
 }

@@ -95,6 +95,7 @@ struct Expr {
   // reaches the capacity, keeping the existing pointers. New slots are not
   // initialised: the caller fills them.
   void setCount(uint32_t n);
+  // Appends a child; appending a node to itself is ignored (no cycles).
   void append(Expr* node);
   // Removes child i, keeping the order of the others.
   void removeChild(uint32_t i);
