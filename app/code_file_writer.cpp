@@ -31,11 +31,12 @@ bool writeCodeFile(const FilePath& path, Notebook& notebook, std::string* whyNot
     a.serialize(e->secondFlag);
     int n = int(e->code.size());
     a.serialize(n);
-    for (StoredInstr& in : e->code) {
-      a.serialize(in.op);
-      a.serialize(in.code);
-      a.serialize(in.argc);
-      if (in.op == kNumberInstrClass) a.serialize(in.number);
+    for (Instr& in : e->code) {
+      int op = int(in.op), code = in.code, argc = in.argc;
+      a.serialize(op);
+      a.serialize(code);
+      a.serialize(argc);
+      if (in.op == InstrClass::NumberInstr) a.serialize(in.number);
       else if (instrClassHasText(in.op)) a.serialize(in.text);
     }
     a.serialize(e->codeName);

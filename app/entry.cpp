@@ -12,9 +12,22 @@ bool isKnownEntryType(int type) {
          entryTypeHasView(type);
 }
 
-bool instrClassHasText(int op) {
-  // NameInstr, ConstantInstr, UserNameInstr, StringInstr, TargetInstr, SettingInstr
-  return op == 3 || op == 4 || op == 11 || op == 12 || op == 13 || op == 16;
+bool instrClassHasText(InstrClass op) {
+  switch (op) {
+    case InstrClass::NameInstr:
+    case InstrClass::ConstantInstr:
+    case InstrClass::UserNameInstr:
+    case InstrClass::StringInstr:
+    case InstrClass::TargetInstr:
+    case InstrClass::SettingInstr:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isInstrClass(int op) {
+  return op >= 0 && op <= 255 && instrClassName(InstrClass(op)) != "?";
 }
 
 WString Entry::text() const {

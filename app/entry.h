@@ -10,6 +10,7 @@
 
 #include "app/result_view.h"
 #include "core/wstring.h"
+#include "lang/instr.h"
 
 #include <memory>
 #include <vector>
@@ -43,20 +44,11 @@ struct EntryRow {
   bool operator==(const EntryRow&) const = default;
 };
 
-// One instruction of compiled code as notebooks store it: the class, its
-// code and argument count, and the number or text that some classes carry.
-struct StoredInstr {
-  int op = 0;
-  int code = 0;
-  int argc = 0;
-  double number = 0;
-  WString text;
-  bool operator==(const StoredInstr&) const = default;
-};
-
-// Instruction classes that carry a number or a text in files.
-inline constexpr int kNumberInstrClass = 2;
-bool instrClassHasText(int op);
+// Instruction classes whose text is stored in notebook and code files
+// (NumberInstr stores its number instead; the others store neither).
+bool instrClassHasText(InstrClass op);
+// True for a value that is an instruction class.
+bool isInstrClass(int op);
 
 struct EntryResult {
   EntryStatus status = EntryStatus::Ok;
@@ -73,7 +65,7 @@ struct Entry {
   int id = 0;
   bool displayFlag = true;
   bool secondFlag = false;
-  std::vector<StoredInstr> code;
+  std::vector<Instr> code;
   WString codeName;     // the script's name
   WString parameters;   // its parameter declarations, separated by ","
   bool decimalFlag = false;  // the next evaluation shows decimals

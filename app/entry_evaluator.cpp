@@ -1,22 +1,58 @@
 #include "app/entry_evaluator.h"
 
+#include "core/error_record.h"
+#include "core/function_id.h"
+#include "lang/compiler.h"
+
 namespace vantrel {
+namespace {
+
+// Moves the error record into the entry's result state.
+void takeError(Entry& entry) {
+  TakenError taken = errorRecord().take(functionName);
+  entry.result.status = EntryStatus(int(taken.state));
+  entry.result.line = taken.line;
+  entry.result.functionName = taken.name;
+  entry.result.message = taken.message;
+  entry.result.detail = taken.detail;
+  entry.evaluated = true;
+}
+
+}  // namespace
 
 void EchoEvaluator::evaluate(Entry& entry, const EvaluationContext& context) {
   entry.clearResult();
-  entry.evaluated = true;
-  if (context.cancelRequested && context.cancelRequested()) {
-    entry.result.status = EntryStatus::Cancelled;
-    entry.result.message = u"Operation Cancelled";
+  errorRecord().clear();
+  if (entry.type == EntryType::Text) return;
+  std::vector<WString> rows;
+  for (const EntryRow& row : entry.rows) rows.push_back(row.text);
+  CompileOptions options;
+  bool compiled;
+  if (entry.type == EntryType::Script) {
+    options.source = entry.codeName;
+    compiled = compileScript(rows, entry.code, options);
+  } else if (entry.rows.front().label.empty()) {
+    compiled = compileScript(rows, entry.code, options);
+  } else {
+    compiled = compileRows(rows, entry.code, options);
+  }
+  if (!compiled) {
+    if (errorRecord().hasError()) takeError(entry);
     return;
   }
-  if (entry.type == EntryType::Script || entry.type == EntryType::Text) return;
+  if (entry.type == EntryType::Script) return;  // scripts are only compiled
+  if (context.cancelRequested && context.cancelRequested()) {
+    errorRecord().recordWithState(ErrorState::Cancelled, -1, u"", u"Operation Cancelled");
+    takeError(entry);
+    return;
+  }
   WString shown;
   for (const EntryRow& row : entry.rows) {
     if (!shown.empty() && !row.text.empty()) shown += u"; ";
     shown += row.text;
   }
   if (entry.decimalFlag) shown += u" \u2248";
+  entry.evaluated = true;
   entry.view = std::make_shared<TextResultView>(std::move(shown));
   entry.decimalFlag = !entry.decimalFlag;
 }

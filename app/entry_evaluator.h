@@ -7,9 +7,12 @@
 // (include entries). The window never calls the language directly, so the
 // evaluator can be replaced without touching the screen.
 //
-// EchoEvaluator is the stand-in used until the language is wired in: it
-// shows the entry's own text as its result, alternating an exact and a
-// decimal mark on repeated evaluation like the real evaluator's display.
+// EchoEvaluator is the stand-in used until the stack machine is wired in: it
+// compiles the entry as the real evaluation does (script form when the first
+// row has no label, list form otherwise; scripts are only compiled), so
+// syntax errors show with their line, and then shows the entry's own text as
+// its result, with a decimal mark on every second evaluation like the
+// alternation of exact and decimal display.
 #pragma once
 
 #include "app/entry.h"

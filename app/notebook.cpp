@@ -21,14 +21,28 @@ bool serializeCode(Archive& a, Entry& e) {
     if (count < 0 || count > kMaxInstructions) return false;
   }
   for (int i = 0; i < count; ++i) {
-    StoredInstr in = a.isReading() ? StoredInstr{} : e.code[size_t(i)];
-    if (!a.serialize(in.op) || !a.serialize(in.code) || !a.serialize(in.argc)) return false;
-    if (in.op == kNumberInstrClass) {
-      if (!a.serialize(in.number)) return false;
+    Instr in = a.isReading() ? Instr{} : e.code[size_t(i)];
+    int op = int(in.op), code = in.code, argc = in.argc;
+    if (!a.serialize(op) || !a.serialize(code) || !a.serialize(argc)) break;
+    // Values outside the instruction's fields mean a damaged file: the
+    // entry keeps no code rather than code that would run wrongly.
+    if (!isInstrClass(op) || code < 0 || code > 255 || argc < 0 || argc > 0xFFFF) {
+      e.code.clear();
+      return false;
+    }
+    in.op = InstrClass(op);
+    in.code = uint8_t(code);
+    in.argc = uint16_t(argc);
+    if (in.op == InstrClass::NumberInstr) {
+      if (!a.serialize(in.number)) break;
     } else if (instrClassHasText(in.op)) {
-      if (!a.serializeShortString(in.text)) return false;
+      if (!a.serializeShortString(in.text)) break;
     }
     if (a.isReading()) e.code.push_back(std::move(in));
+  }
+  if (a.isReading() && int(e.code.size()) != count) {
+    e.code.clear();
+    return false;
   }
   return true;
 }

@@ -151,6 +151,23 @@ TEST_F(ApplicationTest, RepeatedEvaluationAlternatesExactAndDecimalDisplay) {
   EXPECT_NE(shown[0], shown[1]);
 }
 
+TEST_F(ApplicationTest, ASyntaxErrorBecomesTheEntrysErrorWithItsLine) {
+  auto app = start();
+  type(*app, u"1\n2+*3");
+  app->evaluate(0, true);
+  const Entry& e = app->entries().at(0);
+  EXPECT_TRUE(e.evaluated);
+  EXPECT_EQ(e.result.status, EntryStatus::Error);
+  EXPECT_EQ(e.result.message, u"Syntax Error");
+  EXPECT_EQ(e.result.line, 2);
+  EXPECT_FALSE(e.view);
+  // The record was taken: the next entry starts clean.
+  type(*app, u"1+2");
+  app->evaluate(0, true);
+  EXPECT_EQ(app->entries().at(0).result.status, EntryStatus::Ok);
+  EXPECT_FALSE(app->entries().at(0).code.empty());
+}
+
 TEST_F(ApplicationTest, EntryCommands) {
   auto app = start();
   type(*app, u"a");

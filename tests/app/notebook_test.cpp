@@ -31,7 +31,10 @@ Notebook threeEntries() {
   Entry& script = nb.entries().at(1);
   script.codeName = u"inc";
   script.parameters = u"x";
-  script.code = {{15, 0, 0, 0, u""}, {2, 0, 0, 2.5, u""}, {3, 255, 0, 0, u"x"}, {1, 43, 0, 0, u""}};
+  script.code = {{InstrClass::StatementInstr, 0, 0, 0, u""},
+                 {InstrClass::NumberInstr, 0, 0, 2.5, u""},
+                 {InstrClass::NameInstr, kLookUpByName, 0, 0, u"x"},
+                 {InstrClass::OperatorInstr, OperatorCode::Add, 2, 0, u""}};
   script.secondFlag = true;
   return nb;
 }
@@ -118,6 +121,7 @@ TEST(NotebookFile, DamagedTruncatedOrForeignFilesFailAndChangeNothing) {
       {"huge count", "7\nVantrel\n103\n1\n2000000000\n"},
       {"negative count", "7\nVantrel\n103\n1\n-3\n"},
       {"unknown type", "7\nVantrel\n103\n1\n1\n999\n"},
+      {"missing end marker", "7\nVantrel\n103\n1\n1\n1\n" + std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9) + std::string(1, '\0') + "\n1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +136,25 @@ TEST(NotebookFile, DamagedTruncatedOrForeignFilesFailAndChangeNothing) {
   }
   // The source of the damaged copies is untouched.
   EXPECT_EQ(readBytes(dir / "good.vt"), good);
+}
+
+TEST(NotebookFile, AnInstructionOutsideItsFieldsLeavesTheEntryWithoutCode) {
+  Notebook nb = threeEntries();
+  nb.entries().at(1).code[1].argc = 7;
+  Archive w;
+  w.openBufferForWriting(Archive::kNotebookKind, Archive::kNotebookVersion);
+  ASSERT_TRUE(nb.serialize(w));
+  std::string bytes = w.bytes();
+  // The second instruction of the script: op 2, code 0, argc 7 -> argc 70000.
+  size_t at = bytes.find("2\n0\n7\n2.5\n");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 8, "2\n0\n70000\n");
+  Archive r;
+  r.openBufferForReading(bytes);
+  Notebook back;
+  ASSERT_TRUE(back.serialize(r));
+  EXPECT_TRUE(back.entries().at(1).code.empty());
+  EXPECT_EQ(back.entries().at(2).rows, nb.entries().at(2).rows);
 }
 
 TEST(NotebookFile, AnEntrySectionOfALaterVersionWithMoreFieldsLoads) {
