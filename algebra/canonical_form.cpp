@@ -330,6 +330,8 @@ void rewriteLoop(Expr* e, int depth) {
     changed = canonical::applyListArithmetic(e, depth) || changed;
     if (!changed) break;
   }
+  // A held node can lose its last operand (y·y^-1·undef): it is then a number.
+  if (isSumOrProduct(e) && e->count == 0) canonical::becomeNumber(e, canonical::classedOf(e));
   sortStep(e);
 }
 

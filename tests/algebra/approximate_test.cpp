@@ -1,0 +1,53 @@
+#include "algebra/approximate.h"
+#include "algebra/canonical_form.h"
+
+#include "core/expr_dump.h"
+#include "core/function_id.h"
+#include "core/node_pool.h"
+#include "support/tree_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vantrel {
+namespace {
+
+bool expOnly(uint8_t id, const Complex& z, Complex& result) {
+  if (id != FunctionId::Exp || !z.isReal()) return false;
+  result = Complex(std::exp(z.re));
+  return true;
+}
+
+TEST(Approximate, ComputesWhatIsNumeric) {
+  const CanonicalRules saved = canonicalRules();
+  CanonicalRules rules = saved;
+  rules.evaluateFunction = expOnly;
+  setCanonicalRules(rules);
+  struct Case { const char* input; const char* expected; };
+  const Case cases[] = {
+      {"2*pi", "6.283185307179586"},
+      {"E + euler", "3.295497493360578"},
+      {"sqrt(2)", "1.4142135623730951"},
+      {"x + pi", "(+ 3.141592653589793 x)"},
+      {"exp(1)", "2.718281828459045"},
+      {"exp(i)", "exp(i)"},               // the numeric routine refuses: kept
+      {"sin(1)", "sin(1)"},
+      {"f(2)", "f(2)"},
+      {"x^(2^3)", "(^ x 8)"},
+      {"2^3^2", "512"},
+      {"0^-1", "cinf"},
+      {"pi > 3", "1"},
+      {"x < pi", "(< x 3.141592653589793)"},
+      {"{pi, 1}", "{3.141592653589793 1}"},
+  };
+  for (const Case& c : cases) {
+    nodePool().rewind();
+    EXPECT_EQ(debugForm(approximate(test::tree(c.input))), c.expected) << c.input;
+  }
+  setCanonicalRules(saved);
+  nodePool().rewind();
+}
+
+}  // namespace
+}  // namespace vantrel
