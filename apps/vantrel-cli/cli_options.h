@@ -9,14 +9,27 @@
 
 namespace vantrel::cli {
 
-enum class Mode { Banner, Help, Version, Bytecode, Png };
+enum class Mode { Evaluate, Help, Version, Bytecode, Png, Compile };
 
 struct CliOptions {
-  Mode mode = Mode::Banner;
+  Mode mode = Mode::Evaluate;
   std::vector<std::string> expressions;  // -e TEXT, in order; empty: read stdin
   std::string pngPath;                   // --png FILE
   double scale = 1.0;                    // --scale S: font scale of --png
+  bool jsonl = false;                    // --jsonl: one JSON object per entry
+  bool decimal = false;                  // --decimal: print the decimal form
+  std::vector<std::string> settings;     // --set NAME=VALUE, in order
+  std::vector<std::string> loads;        // --load FILE (.vts or .vtc)
+  std::string compileOutput;             // --compile OUT.vtc
+  std::vector<std::string> sources;      // the .vts files to compile
+  double timeout = 0;                    // --timeout SECONDS; 0: none
 };
+
+// Evaluation: -e entries or standard input in a batch, or the interactive
+// REPL when standard input is a terminal. Returns the exit status.
+int runEvaluateMode(const CliOptions& options);
+// --compile OUT.vtc FILE.vts...: writes a code file from script sources.
+int runCompileMode(const CliOptions& options);
 
 // --bytecode: prints the compiled instructions of each entry. Returns the
 // exit status (0 when every entry compiled).

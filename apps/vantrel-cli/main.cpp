@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace vantrel::cli {
@@ -16,18 +17,35 @@ namespace {
 constexpr const char* kVersion = "vantrel-cli 0.1.0";
 
 constexpr const char* kUsage =
-    "Usage: vantrel-cli [MODE] [-e TEXT]...\n"
+    "Usage: vantrel-cli [OPTION]... [-e TEXT]...\n"
+    "       vantrel-cli --compile OUT.vtc FILE.vts...\n"
+    "\n"
+    "Evaluates entries and prints one result line each (exact form). Without\n"
+    "-e, entries are read from standard input, one per line; when that is a\n"
+    "terminal, an interactive session starts (Ctrl-C cancels, Ctrl-D quits).\n"
     "\n"
     "Modes:\n"
     "  --bytecode     compile each entry and print its instructions\n"
     "  --png FILE     draw each entry as a formula into the PNG file FILE\n"
     "  --scale S      font scale of --png (0.5 to 4, default 1)\n"
+    "  --compile OUT.vtc FILE.vts...  write a code file from script sources\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
-    "Input:\n"
-    "  -e TEXT        an entry (repeatable); without -e, entries are read from\n"
-    "                 standard input, one per line; \";\" separates statements\n"
+    "Input and output:\n"
+    "  -e TEXT        an entry (repeatable); \";\" separates statements\n"
+    "  --decimal      print the decimal form of each result\n"
+    "  --jsonl        print one JSON object per entry\n"
+    "  --load FILE    load a script source (.vts) or a code file (.vtc)\n"
+    "  --timeout S    cancel an entry still running after S seconds\n"
+    "  --set NAME=VALUE  override a setting for this run:\n"
+    "      number-mode=fractions|decimals  notation=normal|scientific|engineering\n"
+    "      precision=0..16  fraction-limit=1000|100000|10000000|0\n"
+    "      complex=rectangular|polar  angle=radians|degrees\n"
+    "      evaluation=symbolic|numerical  smart-solve=on|off\n"
+    "\n"
+    "Exit status: 0 when every entry evaluated, 1 when one failed, 2 for usage\n"
+    "errors.\n"
     "\n"
     "Text is UTF-8. Signs can be typed as \\pi \\gamma \\inf \\deg \\angle \\phi\n"
     "\\theta \\e \\i \\sqrt \\int \\E (for π γ ∞ ° ∠ φ θ ℯ ⅈ √ ∫ ᴇ).\n";
@@ -57,6 +75,40 @@ bool parseArguments(int argc, char** argv, CliOptions& options) {
           std::fprintf(stderr, "vantrel-cli: --scale needs a number from 0.5 to 4\n");
           return false;
         }
+      }
+    } else if (arg == "--jsonl") {
+      options.jsonl = true;
+    } else if (arg == "--decimal") {
+      options.decimal = true;
+    } else if (arg == "--set" || arg == "--load" || arg == "--timeout") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "vantrel-cli: %s needs a value\n", argv[i]);
+        return false;
+      }
+      std::string value = argv[++i];
+      if (arg == "--set") {
+        options.settings.push_back(value);
+      } else if (arg == "--load") {
+        options.loads.push_back(value);
+      } else {
+        char* end = nullptr;
+        options.timeout = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != 0 || !(options.timeout > 0) || options.timeout > 1e6) {
+          std::fprintf(stderr, "vantrel-cli: --timeout needs a number of seconds\n");
+          return false;
+        }
+      }
+    } else if (arg == "--compile") {
+      if (i + 2 >= argc) {
+        std::fprintf(stderr, "vantrel-cli: --compile needs OUT.vtc and FILE.vts...\n");
+        return false;
+      }
+      options.mode = Mode::Compile;
+      options.compileOutput = argv[++i];
+      while (i + 1 < argc && argv[i + 1][0] != '-') options.sources.emplace_back(argv[++i]);
+      if (options.sources.empty()) {
+        std::fprintf(stderr, "vantrel-cli: --compile needs FILE.vts...\n");
+        return false;
       }
     } else if (arg == "-e") {
       if (i + 1 >= argc) {
@@ -90,9 +142,10 @@ int main(int argc, char** argv) {
       return runBytecodeMode(options);
     case Mode::Png:
       return runPngMode(options);
-    case Mode::Banner:
+    case Mode::Compile:
+      return runCompileMode(options);
+    case Mode::Evaluate:
       break;
   }
-  std::puts("Vantrel 0.1.0 (terminal front end); see vantrel-cli --help");
-  return 0;
+  return runEvaluateMode(options);
 }

@@ -1,0 +1,181 @@
+// vantrel-cli evaluation: batches of entries from -e or standard input, and
+// the settings and files every evaluation starts from.
+#include "apps/vantrel-cli/cli_options.h"
+
+#include "app/settings.h"
+#include "apps/vantrel-cli/cancel_signals.h"
+#include "apps/vantrel-cli/repl.h"
+#include "apps/vantrel-cli/session.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace vantrel::cli {
+namespace {
+
+// A JSON string literal of UTF-8 text.
+std::string jsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string jsonOrNull(const std::string& s, bool present) {
+  return present ? jsonString(s) : "null";
+}
+
+void printJson(const EntryOutcome& o) {
+  char ms[32];
+  std::snprintf(ms, sizeof ms, "%.3f", o.ms);
+  bool failed = !o.ok;
+  std::string line = "{\"input\":" + jsonString(o.input) +
+                     ",\"text\":" + jsonOrNull(o.text, !failed) +
+                     ",\"decimal\":" + jsonOrNull(o.decimal, !failed) +
+                     ",\"status\":" + jsonString(o.status) +
+                     ",\"function\":" + jsonOrNull(o.function, !o.function.empty()) +
+                     ",\"line\":" + (o.line > 0 ? std::to_string(o.line) : "null") +
+                     ",\"message\":" + jsonOrNull(o.message, !o.message.empty()) +
+                     ",\"detail\":" + jsonOrNull(o.detail, !o.detail.empty()) +
+                     ",\"ms\":" + ms + "}\n";
+  std::fputs(line.c_str(), stdout);
+}
+
+struct SettingChoice {
+  const char* name;
+  const char* values[5];
+};
+
+// Applies NAME=VALUE; false for an unknown name or value.
+bool applySetting(Settings& s, const std::string& assignment) {
+  size_t eq = assignment.find('=');
+  if (eq == std::string::npos) return false;
+  std::string name = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+  auto pick = [&](std::initializer_list<const char*> values, int& field) {
+    int i = 0;
+    for (const char* v : values) {
+      if (value == v) {
+        field = i;
+        return true;
+      }
+      ++i;
+    }
+    return false;
+  };
+  auto flag = [&](bool& field) {
+    if (value == "on") field = true;
+    else if (value == "off") field = false;
+    else return false;
+    return true;
+  };
+  if (name == "number-mode") return pick({"fractions", "decimals"}, s.numberMode);
+  if (name == "notation") return pick({"normal", "scientific", "engineering"}, s.notation);
+  if (name == "evaluation") return pick({"symbolic", "numerical"}, s.evaluationMode);
+  if (name == "angle") {
+    int mode = 0;
+    if (!pick({"radians", "degrees"}, mode)) return false;
+    applyAngleMode(s, mode, alwaysGraphInRadians(s));
+    return true;
+  }
+  if (name == "complex") {
+    int polar = 0;
+    if (!pick({"rectangular", "polar"}, polar)) return false;
+    s.polarComplex = polar == 1;
+    return true;
+  }
+  if (name == "smart-solve") return flag(s.smartSolve);
+  if (name == "precision") {
+    if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    int p = std::stoi(value);
+    if (p > 16) return false;
+    s.precision = p;
+    return true;
+  }
+  if (name == "fraction-limit") {
+    for (int limit : {1000, 100000, 10000000, 0})
+      if (value == std::to_string(limit)) {
+        s.fractionLimit = limit;
+        return true;
+      }
+    return false;
+  }
+  return false;
+}
+
+bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+
+}  // namespace
+
+int runEvaluateMode(const CliOptions& options) {
+  Settings settings;
+  readSettings(defaultSettingsPath(), settings);
+  for (const std::string& assignment : options.settings) {
+    if (!applySetting(settings, assignment)) {
+      std::fprintf(stderr, "vantrel-cli: unknown setting '%s' (see --help)\n", assignment.c_str());
+      return 2;
+    }
+  }
+  Session session(settings);
+  for (const std::string& path : options.loads) {
+    std::string message;
+    if (!session.load(path, message)) {
+      std::fprintf(stderr, "vantrel-cli: %s\n", message.c_str());
+      return 1;
+    }
+  }
+  const bool interactive = options.expressions.empty() && isatty(STDIN_FILENO);
+  if (interactive && !options.jsonl) return runRepl(session, options);
+
+  installCancelSignals(SignalPolicy::Batch);
+  const bool decimal = options.decimal || settings.numberMode == 1;
+  bool anyError = false;
+  auto evaluate = [&](const std::string& text) {
+    beginEntry(options.timeout);
+    EntryOutcome o = session.evaluate(text);
+    endEntry();
+    if (o.status != "ok" && o.status != "message") anyError = true;
+    if (options.jsonl) {
+      printJson(o);
+    } else if (o.ok) {
+      std::printf("%s\n", (decimal ? o.decimal : o.text).c_str());
+    } else {
+      std::printf("%s\n", o.errorText().c_str());
+    }
+    std::fflush(stdout);
+  };
+  if (!options.expressions.empty()) {
+    for (const std::string& text : options.expressions) evaluate(text);
+  } else {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (isBlank(line)) continue;
+      evaluate(line);
+    }
+  }
+  return anyError ? 1 : 0;
+}
+
+int runCompileMode(const CliOptions& options) {
+  return compileCodeFile(options.compileOutput, options.sources);
+}
+
+}  // namespace vantrel::cli

@@ -1,0 +1,61 @@
+// Session: what the terminal front end evaluates entries with, like one
+// notebook: a shared variable table, the results of earlier entries (for
+// "ans"), the loaded script and code-file functions, and the print settings.
+#pragma once
+
+#include "app/settings.h"
+#include "lang/variables.h"
+#include "output/expr_printer.h"
+
+#include <string>
+#include <vector>
+
+namespace vantrel::cli {
+
+// The outcome of one entry, in the terms of the --jsonl output.
+struct EntryOutcome {
+  std::string input;
+  bool ok = false;
+  std::string text;     // exact text form (empty on failure)
+  std::string decimal;  // text form after numeric evaluation
+  std::string status;   // "ok", "error", "cancelled", "out of memory", "message"
+  std::string function; // the function or script named with the error
+  int line = 0;         // 1-based, 0 when none
+  std::string message;
+  std::string detail;
+  double ms = 0;        // evaluation time
+  bool multiLine = false;
+
+  // The error as the entry shows it: "Function: ", "Line: ", "Error: ",
+  // "Try: " (only the message for messages and "Out of memory").
+  std::string errorText() const;
+};
+
+class Session {
+ public:
+  explicit Session(const Settings& settings);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Evaluates one entry: text whose statements are separated by ";" or by
+  // line ends (the lines of a script).
+  EntryOutcome evaluate(const std::string& utf8);
+
+  // Loads a ".vts" script source or a ".vtc" code file; false with a message.
+  bool load(const std::string& path, std::string& message);
+
+  const Settings& settings() const { return m_settings; }
+
+ private:
+  friend struct SessionHooks;
+  Settings m_settings;
+  PrintSettings m_print;
+  VariableTable m_variables;
+  std::vector<Variable> m_results;  // value of every entry so far
+};
+
+// Compiles ".vts" sources into one code file. Returns the exit status.
+int compileCodeFile(const std::string& out, const std::vector<std::string>& sources);
+
+}  // namespace vantrel::cli
