@@ -99,6 +99,7 @@ Expr* ScriptVm::run(VariableTable& variables, bool asFunction) {
   r.asFunction = asFunction;
   r.stack.reserve(m_code.size() + 1);
   if (topLevel) {
+    state.globals = &variables.global();
     pool.rewind();
     r.mark = 0;
     hookEscapePressed();  // a press from before this evaluation does not cancel it
@@ -822,6 +823,7 @@ bool ScriptVm::applyBuiltin(Expr* c, Run& r) {
   if (evalHooks().dispatchBuiltin) {
     errorRecord().setContext(r.line, m_source);
     Expr* value = evalHooks().dispatchBuiltin(c, r.variables);
+    if (value) value = hookCanonicalize(value);
     if (value) {
       r.stack.push_back(value);
       return true;
@@ -972,6 +974,24 @@ bool ScriptVm::callNamed(WStringView name, int order, Expr* c, Run& r) {
   for (uint32_t i = 0; i < argc && !nodePool().isSentinel(u); ++i) u->children[i] = c->children[i];
   r.stack.push_back(u);
   return true;
+}
+
+Expr* callLibraryFunction(WStringView name, Expr* arguments, bool& found) {
+  found = false;
+  VariableTable* globals = evalState().globals;
+  if (!globals || !arguments || !arguments->is(ExprKind::List)) return nullptr;
+  Expr* c = userCall(name, arguments->count);
+  for (uint32_t i = 0; i < arguments->count && !nodePool().isSentinel(c); ++i)
+    c->children[i] = arguments->children[i];
+  if (evalHooks().scriptFunction) {
+    Expr* value = evalHooks().scriptFunction(name, c, *globals, found);
+    if (found) return value;
+  }
+  CodeFunction* f = codeFileRegistry().find(name, arguments->count);
+  if (!f) return nullptr;
+  found = true;
+  if (!codeFileRegistry().ensureLoaded(*f)) return nullptr;
+  return f->vm->callAsFunction(c, *globals);
 }
 
 // f(a1, ..., an) by substitution into the stored body; `applied` is false

@@ -44,7 +44,13 @@ struct EvalState {
   int runLevel = 0;        // 0 when nothing runs
   int callDepth = 0;       // nested function calls with local tables
   int64_t timeOrigin = 0;  // "reset" sets it; "time" counts from it
+  VariableTable* globals = nullptr;  // the table of the latest top-level run
 };
+
+// Runs the script or code-file function `name` that accepts the elements of
+// the List `arguments` (the library's way into functions written in the
+// language). Null when there is none (`found` false) or its run gives nothing.
+Expr* callLibraryFunction(WStringView name, Expr* arguments, bool& found);
 EvalState& evalState();
 
 class ScriptVm {
