@@ -42,9 +42,9 @@ void Application::startUp() {
   setFontSize(m_store.read(kFontSizeKey).value_or(0));
   std::string why;
   if (!createFolder(m_programFolder, &why)) message("ERROR", why);
-  readSettings(m_programFolder / kSettingsFileName, m_settings);
-  m_notebook.setDecimalsByDefault(m_settings.numberMode == 1);
-  m_notebook.setEvaluateAllOnOpen(m_settings.autoEvaluate);
+  Settings settings;
+  readSettings(m_programFolder / kSettingsFileName, settings);
+  applySettings(settings);
 
   // Crash guard: a run that did not end normally left "Crash" = 1.
   std::optional<int32_t> crash = m_store.read(kCrashKey);
@@ -98,6 +98,13 @@ bool Application::shutDown() {
   // crash guard is about killed runs, not full disks.
   m_store.write(kCrashKey, 0);
   return ok;
+}
+
+void Application::applySettings(const Settings& settings) {
+  m_settings = settings;
+  m_notebook.setDecimalsByDefault(m_settings.numberMode == 1);
+  m_notebook.setEvaluateAllOnOpen(m_settings.autoEvaluate);
+  applyEvaluationModes(m_settings);
 }
 
 WString Application::title() const {

@@ -54,6 +54,11 @@ class Application {
   Settings& settings() { return m_settings; }
   int fontSize() const { return m_fontSize; }
   void setFontSize(int size);
+  // Takes new settings from the options dialog and applies the modes they set.
+  void applySettings(const Settings& settings);
+  // "Debug Mode" of the options dialog: the screen shows each entry's id.
+  bool debugMode() const { return m_debugMode; }
+  void setDebugMode(bool on) { m_debugMode = on; }
   // True when the last run ended abnormally (the notebook was not evaluated).
   bool crashGuardTripped() const { return m_crashGuardTripped; }
   const FilePath& programFolder() const { return m_programFolder; }
@@ -113,6 +118,7 @@ class Application {
   Notebook m_notebook;
   int m_fontSize = 0;
   bool m_crashGuardTripped = false;
+  bool m_debugMode = false;
   std::unique_ptr<Entry> m_keptEntry;
   int m_screenshotCounter = 0;
   std::function<bool()> m_cancelPoll;

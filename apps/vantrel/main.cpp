@@ -16,6 +16,7 @@
 #include "ui/screens/notebook_screen.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <string>
 
@@ -33,6 +34,15 @@ void printUsage() {
 
 // Font scale of the display scale and the "FontSize" step (-4 .. 4).
 double fontScale(double displayScale, int fontSize) { return displayScale * (1.0 + fontSize / 8.0); }
+
+// The manual as a file address: the installed copy, else the source tree's.
+std::string manualUrl() {
+  for (const char* path : {VANTREL_INSTALLED_MANUAL, VANTREL_SOURCE_MANUAL}) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return std::string("file://") + path;
+  }
+  return {};
+}
 
 void reportMessages(Application& app) {
   for (const UserMessage& m : app.takeMessages()) {
@@ -90,6 +100,10 @@ int main(int argc, char** argv) {
   }
   NotebookScreen screen(app, *window, fonts.fonts(), scale);
   screen.setOpenUrl(openWebPage);
+  screen.setManualUrl(manualUrl());
+  screen.setFontSizeChanged([&](int size) {
+    if (fonts.load(fontScale(scale, size), &why)) screen.setFonts(fonts.fonts(), scale);
+  });
   if (!notebookArg.empty()) app.openNotebook(FilePath(notebookArg));
 
   screen.render();

@@ -247,3 +247,45 @@ TEST_F(NotebookScreenTest, FiveHundredEntriesScrollToTheSelection) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST_F(NotebookScreenTest, OptionsDialogChangesSettingsOnlyOnOk) {
+  int fontSizeCalls = 0;
+  m_screen->setFontSizeChanged([&](int) { ++fontSizeCalls; });
+  m_screen->runCommand(Command::Options);
+  OptionsDialog& options = m_screen->optionsDialog();
+  ASSERT_TRUE(options.isOpen());
+  EXPECT_EQ(options.pageLabels().front(), u"Number Mode");
+  press(Key::Right);  // "Number Mode": Fractions -> Decimals
+  press(Key::PageDown);  // "Options" page
+  EXPECT_EQ(options.pageLabels(),
+            (std::vector<WString>{u"Auto Evaluate", u"Include Math Library", u"Smart Solve"}));
+  press(Key::Down);
+  press(Key::Down);
+  type(" ");  // untick "Smart Solve"
+  press(Key::Escape);
+  EXPECT_FALSE(options.isOpen());
+  EXPECT_EQ(m_app.settings().numberMode, 0);
+  EXPECT_TRUE(m_app.settings().smartSolve);
+
+  m_screen->runCommand(Command::Options);
+  press(Key::Right);
+  press(Key::PageUp);  // "More": "Font Size", "Debug Mode"
+  EXPECT_EQ(options.pageLabels(), (std::vector<WString>{u"Font Size", u"Debug Mode"}));
+  press(Key::Right);
+  press(Key::Down);
+  type(" ");
+  press(Key::Enter);
+  EXPECT_FALSE(options.isOpen());
+  EXPECT_EQ(m_app.settings().numberMode, 1);
+  EXPECT_EQ(m_app.fontSize(), 1);
+  EXPECT_EQ(fontSizeCalls, 1);
+  EXPECT_TRUE(m_app.debugMode());
+  // New entries now start with decimals.
+  EXPECT_TRUE(m_app.notebook().makeEntry()->decimalFlag);
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -10,9 +10,6 @@
 namespace vantrel {
 namespace {
 
-constexpr char kManualUrl[] = "https://vantrel.example.org/manual";
-constexpr char kWebsiteUrl[] = "https://vantrel.example.org/";
-
 bool sameIgnoringCase(WStringView a, WStringView b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -103,8 +100,18 @@ bool NotebookScreen::handle(const InputEvent& e) {
       break;
   }
   syncEditor();
+  // A screenshot shows whatever is open, so the key works over menus and dialogs.
+  if (e.type == InputType::KeyDown && e.key == Key::PrintScreen) {
+    captureScreenshot();
+    return !m_quit;
+  }
   if (m_messageBox.isOpen()) {
     m_messageBox.handleEvent(e);
+    return !m_quit;
+  }
+  if (m_options.isOpen()) {
+    m_options.handleEvent(e);
+    if (!m_options.isOpen()) finishOptions();
     return !m_quit;
   }
   if (m_fileDialog.isOpen()) {
@@ -185,10 +192,6 @@ bool NotebookScreen::handle(const InputEvent& e) {
 }
 
 bool NotebookScreen::handleShortcut(const InputEvent& e) {
-  if (e.key == Key::PrintScreen) {
-    runCommand(Command::CaptureScreenshot);
-    return true;
-  }
   if (e.key != Key::Character || !e.ctrl() || e.alt()) return false;
   switch (e.character) {
     case u'z': runCommand(Command::Undo); return true;
@@ -304,6 +307,7 @@ void NotebookScreen::openMainMenu() {
       {u"Paste", Command::Paste},
       {u"Clear", Command::Clear},
       {u"", 0},
+      {u"Options...", Command::Options},
       {u"Capture Screenshot", Command::CaptureScreenshot},
       {u"Select Tutorials...", Command::SelectTutorials},
       {u"Visit Website", Command::VisitWebsite},
@@ -400,6 +404,20 @@ void NotebookScreen::finishFileDialog() {
   syncEditor();
 }
 
+void NotebookScreen::finishOptions() {
+  bool accepted = m_options.state() == OptionsDialog::State::Accepted;
+  m_options.reset();
+  if (!accepted) return;
+  m_app.applySettings(m_options.settings());
+  m_app.setDebugMode(m_options.debugMode());
+  int size = m_options.fontSize();
+  if (size != m_app.fontSize()) {
+    m_app.setFontSize(size);
+    if (m_fontSizeChanged) m_fontSizeChanged(size);
+  }
+  layout();
+}
+
 std::string NotebookScreen::captureScreenshot() {
   // Draw what the user sees without the menu that chose the command.
   render();
@@ -429,6 +447,9 @@ void NotebookScreen::runCommand(int command) {
       break;
     case Command::SaveAs: showFileDialog(FileTask::SaveAs); break;
     case Command::Compile: showFileDialog(FileTask::Compile); break;
+    case Command::Options:
+      m_options.open(m_app.settings(), m_app.fontSize(), m_app.debugMode(), screen, m_theme);
+      break;
     case Command::Exit: m_quit = true; break;
     case Command::About:
       m_messageBox.open(u"About Vantrel 3.0",
@@ -460,10 +481,13 @@ void NotebookScreen::runCommand(int command) {
       break;
     case Command::VisitWebsite:
     case Command::OnlineManual: {
-      const char* url = command == Command::OnlineManual ? kManualUrl : kWebsiteUrl;
-      if (!m_openUrl || !m_openUrl(url)) {
+      // The project's pages are its manual; both commands open it.
+      if (m_manualUrl.empty() || !m_openUrl || !m_openUrl(m_manualUrl)) {
         m_messageBox.open(u"Vantrel Mathematics",
-                          u"The web browser could not be started. The page is " + toWString(url),
+                          m_manualUrl.empty()
+                              ? WString(u"The manual is not installed.")
+                              : u"The web browser could not be started. The page is " +
+                                    fromUtf8(m_manualUrl),
                           screen, m_theme);
       }
       break;

@@ -15,6 +15,7 @@
 #include "app/application.h"
 #include "ui/platform/frame_buffer.h"
 #include "ui/platform/window.h"
+#include "ui/screens/options_dialog.h"
 #include "ui/toolkit/file_dialog.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/popup_menu.h"
@@ -69,6 +70,11 @@ class NotebookScreen {
   NotebookScreen(Application& app, Window& window, const FontSet& fonts, double scale);
 
   void setOpenUrl(OpenUrl openUrl) { m_openUrl = std::move(openUrl); }
+  // The pages "Online Manual" and "Visit Website" open.
+  void setManualUrl(std::string url) { m_manualUrl = std::move(url); }
+  // Called when the options dialog changed "Font Size"; the owner loads the
+  // fonts of the new size and hands them over with setFonts().
+  void setFontSizeChanged(std::function<void(int)> changed) { m_fontSizeChanged = std::move(changed); }
   // Changes the fonts (font size or display scale changed).
   void setFonts(const FontSet& fonts, double scale);
 
@@ -88,7 +94,10 @@ class NotebookScreen {
 
   FrameBuffer& frameBuffer() { return m_fb; }
   const TextEditor& editor() const { return m_editor; }
-  bool modalOpen() const { return m_messageBox.isOpen() || m_fileDialog.isOpen() || m_menu.isOpen(); }
+  bool modalOpen() const {
+    return m_messageBox.isOpen() || m_fileDialog.isOpen() || m_menu.isOpen() || m_options.isOpen();
+  }
+  OptionsDialog& optionsDialog() { return m_options; }
   const PopupMenu& menu() const { return m_menu; }
   const MessageBox& messageBox() const { return m_messageBox; }
   FileDialog& fileDialog() { return m_fileDialog; }
@@ -122,6 +131,7 @@ class NotebookScreen {
   void showMessages();
   void showFileDialog(FileTask task);
   void finishFileDialog();
+  void finishOptions();
   bool handleShortcut(const InputEvent& e);
   void handlePointer(const InputEvent& e);
 
@@ -135,6 +145,8 @@ class NotebookScreen {
   PopupMenu m_menu;
   MessageBox m_messageBox;
   FileDialog m_fileDialog;
+  OptionsDialog m_options;
+  std::function<void(int)> m_fontSizeChanged;
   FileTask m_fileTask = FileTask::None;
   std::vector<EntryBox> m_boxes;
   const Entry* m_editorEntry = nullptr;
@@ -143,6 +155,7 @@ class NotebookScreen {
   bool m_quit = false;
   bool m_followCursor = true;
   OpenUrl m_openUrl;
+  std::string m_manualUrl;
   WString m_title;
 };
 

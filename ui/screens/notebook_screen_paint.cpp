@@ -155,6 +155,11 @@ void NotebookScreen::paintEntry(Entry& e, const EntryBox& box, bool selected) {
     }
     m_fb.setClip(saved);
   }
+  if (m_app.debugMode()) {
+    WString id = u"#" + toWString(std::to_string(e.id));
+    m_fb.drawText(m_theme.font(), area.right - margin - m_theme.font().textWidth(id), inputTop, id,
+                  m_theme.dimText);
+  }
   if (e.evaluated) {
     int resultTop = inputTop + box.inputHeight + m_theme.px(kResultGap);
     if (e.result.status != EntryStatus::Ok) {
@@ -188,6 +193,7 @@ void NotebookScreen::render() {
   m_softKeys.paint(m_fb, m_theme);
   m_menu.paint(m_fb, m_theme);
   if (m_fileDialog.isOpen()) m_fileDialog.paint(m_fb, m_theme);
+  m_options.paint(m_fb, m_theme);
   m_messageBox.paint(m_fb, m_theme);
   WString title = m_app.title();
   if (title != m_title) {
