@@ -1,5 +1,6 @@
 #include "core/expr_builders.h"
 
+#include "core/eval_mode.h"
 #include "core/function_id.h"
 #include "core/node_pool.h"
 #include "core/number_arithmetic.h"
@@ -175,7 +176,15 @@ Expr* divide(Expr* a, Expr* b) {
 }
 
 Expr* raise(Expr* a, Expr* b) {
-  if (isNumber(a) && isNumber(b)) return fromClassed(powerNumbers(classedOf(a), classedOf(b)));
+  if (isNumber(a) && isNumber(b)) {
+    // In exact mode the square root of an integer stays a surd for
+    // canonicalize to simplify (√8 = 2·√2) instead of becoming a decimal.
+    const bool surd = evalMode() == EvalMode::Exact && isFiniteNumber(a) &&
+                      a->value.isRealInteger() && isFiniteNumber(b) &&
+                      (b->value == Complex(0.5) || b->value == Complex(-0.5));
+    if (surd) return power(b->value, a);
+    return fromClassed(powerNumbers(classedOf(a), classedOf(b)));
+  }
   if (isSymbolNamed(a, CharCode::E)) return call(FunctionId::Exp, b);
   if (isFiniteNumber(b)) return power(b->value, a);
   return powerOf(a, b);

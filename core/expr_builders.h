@@ -67,8 +67,9 @@ Expr* multiply(Expr* a, Expr* b);
 // a·b^(−1) so that the simplifier names the result.
 Expr* divide(Expr* a, Expr* b);
 // a^b: two numbers of any class are folded with the special values of
-// powerNumbers; base e gives exp(b); a finite exponent gives the one-child
-// Power; anything else the two-child Power.
+// powerNumbers, except that in exact mode an integer to the power ±1/2 stays
+// the one-child Power (a surd for canonicalize); base e gives exp(b); a finite
+// exponent gives the one-child Power; anything else the two-child Power.
 Expr* raise(Expr* a, Expr* b);
 
 // --- Copying --------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "core/eval_mode.h"
 #include "core/expr.h"
 #include "core/expr_builders.h"
 #include "core/expr_dump.h"
@@ -75,8 +76,14 @@ TEST_F(ExprTest, FoldingBuilders) {
       {raise(number(Complex(0)), number(Complex(-1))), "cinf"},
       {raise(number(Complex(0)), number(Complex(0))), "undef"},
       {raise(number(Complex(), NumberTag::PositiveInfinity), two), "+inf"},
+      // Square roots of integers stay exact for canonicalize.
+      {raise(number(Complex(8)), number(Complex(0.5))), "(^ 8 0.5)"},
+      {raise(number(Complex(2)), number(Complex(-0.5))), "(^ 2 -0.5)"},
+      {raise(number(Complex(2.5)), number(Complex(0.5))), "1.5811388300841898"},
   };
   for (const Case& c : cases) EXPECT_EQ(debugForm(c.built), c.form);
+  ScopedEvalModes numerical(EvalMode::Numerical, AngleMode::Radians);
+  EXPECT_EQ(debugForm(raise(number(Complex(4)), number(Complex(0.5)))), "2");
 }
 
 TEST_F(ExprTest, RawInfinitiesNeverStayFinite) {
