@@ -667,7 +667,7 @@ bool ScriptVm::applySetting(const Instr& in, Run& r) {
 // (loop variables, Trace) even when that variable has a value.
 WString ScriptVm::argumentName(Run& r, size_t callIndex, int argc, const Expr* value) const {
   size_t first = operandStart(m_code, r.statementStart, callIndex, argc);
-  if (first < callIndex && first + 1 < callIndex) {
+  if (first < callIndex) {
     const Instr& in = m_code[first];
     size_t next = operandStart(m_code, r.statementStart, callIndex, argc - 1);
     if ((in.op == InstrClass::NameInstr || in.op == InstrClass::TargetInstr) &&

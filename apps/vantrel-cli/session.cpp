@@ -1,6 +1,7 @@
 #include "apps/vantrel-cli/session.h"
 
 #include "app/code_file.h"
+#include "app/engine_hooks.h"
 #include "apps/vantrel-cli/cancel_signals.h"
 #include "core/error_record.h"
 #include "core/eval_mode.h"
@@ -27,6 +28,25 @@ bool endsWith(const std::string& s, std::string_view suffix) {
 }
 
 std::string takenName(const TakenError& e) { return toUtf8(e.name); }
+
+// The printer draws tables as grids and has no text for them; on one line a
+// table is the list of its rows, an empty cell written "".
+WString resultText(const Expr* e, const PrintSettings& settings) {
+  if (!e->is(ExprKind::Table)) return toText(e, settings);
+  WString text = u"[";
+  for (uint32_t i = 0; i < e->count; ++i) {
+    const Expr* row = e->child(i);
+    if (i) text += u',';
+    text += u'[';
+    for (uint32_t j = 0; row->is(ExprKind::List) && j < row->count; ++j) {
+      if (j) text += u',';
+      WString cell = toText(row->child(j), settings);
+      text += cell.empty() ? WString(u"\"\"") : cell;
+    }
+    text += u']';
+  }
+  return text + u"]";
+}
 }  // namespace
 
 // The hooks that need the session: printing, earlier results, cancelling.
@@ -57,11 +77,11 @@ Session::Session(const Settings& settings) : m_settings(settings) {
   g_session = this;
   m_print.format = numberFormat(settings);
   applyEvaluationModes(settings);
+  installEngineHooks();
   EvalHooks& hooks = evalHooks();
   hooks.printText = SessionHooks::printText;
   hooks.entryValue = SessionHooks::entryValue;
   hooks.escapePressed = SessionHooks::escapePressed;
-  installCodeFileLoader(codeFileRegistry());
 }
 
 Session::~Session() {
@@ -94,12 +114,12 @@ EntryOutcome Session::evaluate(const std::string& utf8) {
   if (result) {
     PrintSettings exact = m_print;
     exact.exact = evalMode() == EvalMode::Exact;
-    out.text = toUtf8(toText(result, exact));
+    out.text = toUtf8(resultText(result, exact));
     stored.store(result);
     Expr* numeric = hookApproximate(deepCopy(result));
     PrintSettings decimal = m_print;
     decimal.exact = false;
-    out.decimal = numeric ? toUtf8(toText(numeric, decimal)) : out.text;
+    out.decimal = numeric ? toUtf8(resultText(numeric, decimal)) : out.text;
     out.ok = true;
     out.status = "ok";
   } else if (errorRecord().hasError()) {

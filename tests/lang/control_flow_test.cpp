@@ -75,6 +75,8 @@ TEST_F(ControlFlowTest, TraceTable) {
   EXPECT_EQ(eval("Trace(x)\nx=1\ny=2\nx=x+5"),
             "(table {Script Level Line Value} { 0 1 1} { 0 3 6})");
   EXPECT_EQ(eval("Trace(q)\ny=2"), "error: No values found.");
+  // The traced name counts even when the variable has a value.
+  EXPECT_EQ(eval("Trace(x);x=2"), "(table {Script Level Line Value} { 0 0 2})");
   // Tracing ends with the evaluation that asked for it.
   EXPECT_EQ(eval("x=3"), "3");
 }
