@@ -13,6 +13,7 @@ namespace vantrel {
 
 namespace {
 
+constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kRandomRange = 32767;
 
@@ -60,12 +61,32 @@ Complex eachPart(Complex z, double (*f)(double)) {
   return z.im == 0 ? Complex(f(z.re)) : Complex(f(z.re), f(z.im));
 }
 
-// 1/z with 1/∞ = 0 also for a complex infinity (the division rules would
-// give NaN from ∞·0 there).
+// 1/z, scaled so that |z|² can neither overflow nor underflow (1/sin z at a
+// large imaginary part is tiny but not 0), and 1/∞ = 0 for a complex infinity.
 Complex inverse(Complex z) {
   if (std::isinf(z.re) || std::isinf(z.im)) return Complex(0.0);
-  return z.reciprocal();
+  if (z.im == 0 || z.re == 0) return z.reciprocal();
+  const double scale = std::fmax(std::fabs(z.re), std::fabs(z.im));
+  const double re = z.re / scale, im = z.im / scale;
+  const double norm = (re * re + im * im) * scale;
+  return Complex(re / norm, -im / norm);
 }
+
+// The inverse functions of 1/x on the real axis, without rounding 1/x first
+// (near ±1 that rounding would cost digits): asec, acsc for |x| >= 1,
+// asech for 0 < x <= 1, acoth for |x| > 1.
+double realArcSecant(double x) {
+  const double angle = std::atan2(std::sqrt((std::fabs(x) - 1) * (std::fabs(x) + 1)), 1.0);
+  return x > 0 ? angle : kPi - angle;
+}
+double realArcCosecant(double x) {
+  return std::copysign(std::atan2(1.0, std::sqrt((std::fabs(x) - 1) * (std::fabs(x) + 1))), x);
+}
+double realAreaSecant(double x) {
+  const double s = std::sqrt((1 - x) * (1 + x));
+  return std::log1p((1 - x + s) / x);
+}
+double realAreaCotangent(double x) { return 0.5 * std::log1p(2 / (x - 1)); }
 
 // Euclid's algorithm on doubles: exact for integers, bounded for the rest.
 double greatestCommonDivisor(double a, double b) {
@@ -93,11 +114,15 @@ std::optional<Complex> complexFunction(uint8_t id, Complex z) {
     case FunctionId::Csc: return inverse((z.im == 0 ? snapReal(sin(z)) : sin(z)));
     case FunctionId::Sec: return inverse((z.im == 0 ? snapReal(cos(z)) : cos(z)));
     case FunctionId::Cot: return inverse((z.im == 0 ? snapReal(tan(z)) : tan(z)));
-    case FunctionId::Acsc: return asin(z.reciprocal()).chopped();
-    case FunctionId::Asec: return acos(z.reciprocal()).chopped();
+    case FunctionId::Acsc:
+      if (z.im == 0 && std::fabs(z.re) >= 1) return Complex(realArcCosecant(z.re)).chopped();
+      return asin(inverse(z)).chopped();
+    case FunctionId::Asec:
+      if (z.im == 0 && std::fabs(z.re) >= 1) return Complex(realArcSecant(z.re)).chopped();
+      return acos(inverse(z)).chopped();
     case FunctionId::Acot:
       if (z.isZero()) return Complex(kHalfPi);
-      return atan(z.reciprocal()).chopped();
+      return atan(inverse(z)).chopped();
     case FunctionId::Cosh: return cosh(z);
     case FunctionId::Sinh: return sinh(z);
     case FunctionId::Tanh: return tanh(z);
@@ -107,9 +132,13 @@ std::optional<Complex> complexFunction(uint8_t id, Complex z) {
     case FunctionId::Csch: return inverse(sinh(z));
     case FunctionId::Sech: return inverse(cosh(z));
     case FunctionId::Coth: return inverse(tanh(z));
-    case FunctionId::Asech: return acosh(z.reciprocal()).chopped();
-    case FunctionId::Acsch: return asinh(z.reciprocal()).chopped();
-    case FunctionId::Acoth: return atanh(z.reciprocal()).chopped();
+    case FunctionId::Asech:
+      if (z.im == 0 && z.re > 0 && z.re <= 1) return Complex(realAreaSecant(z.re)).chopped();
+      return acosh(inverse(z)).chopped();
+    case FunctionId::Acsch: return asinh(inverse(z)).chopped();
+    case FunctionId::Acoth:
+      if (z.im == 0 && std::fabs(z.re) > 1) return Complex(realAreaCotangent(z.re)).chopped();
+      return atanh(inverse(z)).chopped();
     case FunctionId::Log: return log10(z);
     case FunctionId::Ln: return ln(z);
     case FunctionId::Ceil: return eachPart(z, std::ceil);

@@ -41,7 +41,7 @@ TEST(Elementary, MatchOracleTable) {
     }
     const double magnitude = std::hypot(row.expected.re, row.expected.im);
     // Relative to the modulus; chopped functions may drop parts below 1e-14.
-    const double allowed = 2e-15 * magnitude + (isChopped(row.id) ? 1e-14 : 0);
+    const double allowed = 1e-15 * magnitude + (isChopped(row.id) ? 1e-14 : 0);
     EXPECT_LE(distance(got, row.expected), allowed)
         << "id " << row.id << " at " << row.z.re << " + " << row.z.im << "i: got " << got.re
         << " + " << got.im << "i, expected " << row.expected.re << " + " << row.expected.im
