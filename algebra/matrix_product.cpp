@@ -11,9 +11,10 @@ namespace vantrel {
 
 namespace {
 
-// Above this exponent a numeric power is formed by repeated squaring, so that
-// a huge exponent cannot stall the program.
-constexpr uint64_t kSuccessiveProductLimit = 100000;
+// A numeric power is formed by n − 1 successive products while that costs at
+// most this many multiplications, and by repeated squaring beyond, so that a
+// huge exponent cannot stall the program.
+constexpr double kSuccessiveProductWork = 2e7;
 
 // A symbolic power whose entries, written out as trees, would exceed this many
 // nodes is refused as out of memory: the products share their operands, so the
@@ -132,7 +133,8 @@ Expr* matrixPower(const Expr* a, uint64_t n) {
   if (isNumericMatrix(a)) {
     const Values base = valuesOf(a, rows, cols);
     Values result = base;
-    if (n <= kSuccessiveProductLimit) {
+    const double work = static_cast<double>(n) * rows * rows * rows;
+    if (work <= kSuccessiveProductWork) {
       for (uint64_t k = 1; k < n; ++k) result = multiplyValues(result, base, rows, rows, rows);
     } else {
       Values square = base;
