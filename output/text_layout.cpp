@@ -142,6 +142,16 @@ void drawPlacedText(FrameBuffer& fb, Font& font, const std::vector<PlacedChar>& 
   for (const PlacedChar& p : placed) fb.drawChar(font, p.x, p.y, p.code, p.colour);
 }
 
+Caret caretPosition(const std::vector<PlacedChar>& placed, const TextLayoutOptions& options,
+                    int sourceIndex) {
+  Caret caret{options.left, options.top};
+  for (const PlacedChar& p : placed) {
+    if (p.source >= sourceIndex) return Caret{p.x, p.y};
+    caret = Caret{p.x + p.advance, p.y};
+  }
+  return caret;
+}
+
 int hitTest(const std::vector<PlacedChar>& placed, int lineHeight, int x, int y) {
   int best = -1;
   int bestDistance = 0;

@@ -49,6 +49,16 @@ std::vector<PlacedChar> layoutText(Font& font, WStringView text, const TextLayou
 
 void drawPlacedText(FrameBuffer& fb, Font& font, const std::vector<PlacedChar>& placed);
 
+// Where the editor's caret stands before the character at `sourceIndex` of
+// the text: the left edge of that character when it is placed, otherwise just
+// after the last placed character before it (or at the layout's start).
+struct Caret {
+  int x = 0;
+  int y = 0;  // line top
+};
+Caret caretPosition(const std::vector<PlacedChar>& placed, const TextLayoutOptions& options,
+                    int sourceIndex);
+
 // Index of the placed character under x, y (the nearest one on that line), or
 // -1 when the point lies on no line.
 int hitTest(const std::vector<PlacedChar>& placed, int lineHeight, int x, int y);

@@ -136,6 +136,14 @@ TEST_F(TextLayoutTest, HitTestFindsTheCharacterUnderThePoint) {
   EXPECT_EQ(hitTest(placed, 12, 8, 13), 3);
   EXPECT_EQ(hitTest(placed, 12, 100, 13), 3);  // right of the line: its last character
   EXPECT_EQ(hitTest(placed, 12, 1, 40), -1);
+  // The caret before each source character, tags skipped.
+  placed = layoutText(m_font, u"a[red]b\nc", o);
+  EXPECT_EQ(caretPosition(placed, o, 0).x, 0);
+  EXPECT_EQ(caretPosition(placed, o, 1).x, 7);  // inside the tag: before "b"
+  EXPECT_EQ(caretPosition(placed, o, 6).x, 7);
+  EXPECT_EQ(caretPosition(placed, o, 8).y, 12);
+  EXPECT_EQ(caretPosition(placed, o, 9).x, 7);  // after the end of the text
+  EXPECT_EQ(caretPosition({}, o, 0).x, 0);
 }
 
 TEST_F(TextLayoutTest, DrawsEachCharacterInItsColour) {
