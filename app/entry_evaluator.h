@@ -7,6 +7,9 @@
 // (include entries). The window never calls the language directly, so the
 // evaluator can be replaced without touching the screen.
 //
+// An evaluator stores an expression result as an ExprResultView
+// (app/expr_result_view.h), which keeps its own copy of the tree.
+//
 // EchoEvaluator is the stand-in used until the stack machine is wired in: it
 // compiles the entry as the real evaluation does (script form when the first
 // row has no label, list form otherwise; scripts are only compiled), so
