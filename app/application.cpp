@@ -126,7 +126,14 @@ bool Application::openNotebook(const FilePath& path) {
     m_settings.currentPath = pathToText(path);
     return true;
   }
+  // The failed file gives a new notebook; the one being replaced is first
+  // saved as shut-down would save it, so no work is lost to a bad file.
+  FilePath keep = m_notebook.path().empty() ? m_programFolder / kBackup00 : m_notebook.path();
+  createFolder(m_programFolder);
+  std::string keptWhy;
+  if (m_notebook.save(keep, &keptWhy)) why += "\nThe previous notebook was saved as " + keep.string() + ".";
   m_notebook.reset();
+  m_settings.currentPath.clear();
   message("Vantrel Mathematics", why);
   return false;
 }

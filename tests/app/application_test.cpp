@@ -216,8 +216,14 @@ TEST_F(ApplicationTest, SaveAsAddsTheExtensionAndScreenshotsCountFromZero) {
   EXPECT_TRUE(std::filesystem::is_directory(m_dir / "docs"));
   app->newNotebook();
   EXPECT_TRUE(app->notebook().path().empty());
+  type(*app, u"unsaved work");
   EXPECT_FALSE(app->openNotebook(m_dir / "notes.txt"));
   EXPECT_EQ(app->takeMessages().size(), 1u);
+  EXPECT_TRUE(app->entries().at(0).isEmpty());
+  // The untitled work replaced by the failed open was kept in the backup.
+  Notebook kept;
+  ASSERT_TRUE(kept.load(m_dir / "home" / "Backup00.vt", nullptr));
+  EXPECT_EQ(kept.entries().at(0).text(), u"unsaved work");
   EXPECT_TRUE(app->openNotebook(m_dir / "notes.vt"));
 }
 
