@@ -1,12 +1,16 @@
 // Saving and reading back a notebook-sized archive in memory: 500 entry
 // sections, each with rows, a compiled program of 40 instructions (ints,
-// doubles and short strings) and a result. Prints bytes per second and a
+// doubles and short strings) and a result; and the same saved to disk
+// atomically. Prints bytes per second and a
 // checksum of what was read, so a faster but wrong reader shows up.
 #include "app/archive.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -94,5 +98,30 @@ void BM_ReadNotebook(benchmark::State& state) {
   state.counters["checksum"] = checksum;
 }
 BENCHMARK(BM_ReadNotebook)->Unit(benchmark::kMillisecond);
+
+// The same notebook saved to disk: temporary file, fsync, rename.
+void BM_SaveNotebookToDisk(benchmark::State& state) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                 ("vantrel-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::path path = folder / "notebook.vt";
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    Archive out;
+    if (!out.openForWriting(path, Archive::kNotebookKind, Archive::kNotebookVersion)) {
+      state.SkipWithError("cannot write to the temporary folder");
+      break;
+    }
+    for (int e = 0; e < kEntries; ++e) serializeEntry(out, e);
+    bytes = out.bytes().size();
+    if (!out.close()) {
+      state.SkipWithError("save failed");
+      break;
+    }
+  }
+  std::filesystem::remove_all(folder);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_SaveNotebookToDisk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
