@@ -4,7 +4,9 @@
 # takes a screenshot with the program's own command (the Print key), checks
 # that the PNG shows the input and a result, quits with Ctrl+Q and checks that
 # the untitled notebook was saved as Backup00.vt. A second start must bring
-# the first window forward and end at once.
+# the first window forward and end at once. Then the crash guard: the next
+# start brings the notebook back evaluated; killing that run leaves "Crash" = 1,
+# and the start after it shows the notebook without evaluating it.
 # Usage: window_xvfb.sh VANTREL_CLI VANTREL   (exit 77: skipped)
 set -euo pipefail
 
@@ -57,8 +59,10 @@ for _ in $(seq 50); do [ -s "$shot" ] && break; sleep 0.1; done
 [ -s "$shot" ] || { echo "no screenshot at $shot"; cat "$work/app.log"; exit 1; }
 
 # The entry's text is drawn at the left and its result right-aligned under
-# it: both halves of the first entry must hold dark (text) pixels.
-python3 - "$shot" <<'PY'
+# it: both halves of the first entry must hold dark (text) pixels, or only the
+# left one when the entry was not evaluated ($2 = "no-result").
+check_shot() {
+python3 - "$1" "${2:-result}" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
 assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
@@ -105,8 +109,13 @@ left = dark(0, 200, 0, 30)
 right = dark(width // 2, width, 20, 60)
 print(f"dark pixels: input {left}, result {right}")
 assert left > 30, "the entry's text is missing"
-assert right > 30, "the result is missing"
+if sys.argv[2] == "result":
+    assert right > 30, "the result is missing"
+else:
+    assert right == 0, "the entry was evaluated"
 PY
+}
+check_shot "$shot"
 
 # A second start raises the first window and ends by itself.
 timeout 10 "$program" >"$work/second.log" 2>&1 || { echo "second start failed"; cat "$work/second.log"; exit 1; }
@@ -122,4 +131,35 @@ backup="$VANTREL_HOME/Backup00.vt"
 [ -s "$backup" ] || { echo "no $backup"; ls -la "$VANTREL_HOME"; exit 1; }
 grep -q "12345+67" "$backup" || { echo "the entry is not in the backup"; cat "$backup"; exit 1; }
 grep -q "^Crash=0" "$VANTREL_HOME/config/"* || { echo "crash guard not cleared"; exit 1; }
+
+# Start again: the untitled notebook comes back from Backup00.vt and is
+# evaluated. Then kill the program: "Crash" stays 1, and the start after that
+# shows the notebook without evaluating it.
+start_and_shoot() {
+  rm -f "$shot"
+  "$program" >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  for _ in $(seq 100); do
+    xdotool search --name "Vantrel" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 0.5
+  xdotool key Home
+  sleep 0.3
+  xdotool key Print
+  for _ in $(seq 50); do [ -s "$shot" ] && break; sleep 0.1; done
+  [ -s "$shot" ] || { echo "no screenshot after restart"; cat "$work/app.log"; exit 1; }
+}
+start_and_shoot
+check_shot "$shot" result
+grep -q "^Crash=1" "$VANTREL_HOME/config/"* || { echo "crash guard not set while running"; exit 1; }
+kill -KILL "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+start_and_shoot
+check_shot "$shot" no-result
+xdotool key ctrl+q
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+grep -q "^Crash=0" "$VANTREL_HOME/config/"* || { echo "crash guard not cleared after the guarded run"; exit 1; }
 echo "window end-to-end test passed"
