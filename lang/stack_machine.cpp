@@ -715,6 +715,10 @@ bool ScriptVm::applyCall(const Instr& in, Run& r) {
       return true;
     }
     case FunctionId::Function: {
+      if (argc >= 2) {
+        WString name = argumentName(r, r.pc - 1, static_cast<int>(argc), c->children[0]);
+        if (!name.empty()) c->children[0] = symbol(name);
+      }
       if (argc >= 2 && c->children[0]->is(ExprKind::Symbol)) {
         Expr* u = userCall(c->children[0]->nameView(), argc - 1);
         for (uint32_t i = 1; i < argc && !nodePool().isSentinel(u); ++i)
@@ -724,6 +728,14 @@ bool ScriptVm::applyCall(const Instr& in, Run& r) {
         r.stack.push_back(number(Complex(0)));
       }
       return true;
+    }
+    case FunctionId::Call: {
+      // The function is named, even when a variable of that name has a value.
+      if (argc >= 1) {
+        WString name = argumentName(r, r.pc - 1, static_cast<int>(argc), c->children[0]);
+        if (!name.empty()) c->children[0] = symbol(name);
+      }
+      return applyBuiltin(c, r);
     }
     case FunctionId::Trace: {
       if (argc == 1) {
