@@ -56,7 +56,8 @@ class Application {
   void setFontSize(int size);
   // Takes new settings from the options dialog and applies the modes they set.
   void applySettings(const Settings& settings);
-  // "Debug Mode" of the options dialog: the screen shows each entry's id.
+  // "Debug Mode" of the options dialog: the screen shows each entry's id
+  // and the catalog also lists the hidden built-ins.
   bool debugMode() const { return m_debugMode; }
   void setDebugMode(bool on) { m_debugMode = on; }
   // True when the last run ended abnormally (the notebook was not evaluated).

@@ -25,6 +25,7 @@ NotebookScreen::NotebookScreen(Application& app, Window& window, const FontSet& 
   m_theme.fonts = fonts;
   m_theme.scale = scale;
   m_editor.setClipboard(&window.clipboard());
+  m_keypad.setVisible(false);
   std::vector<WString> labels;
   for (const char16_t* key : kSoftKeys) labels.emplace_back(key);
   m_softKeys.setLabels(std::move(labels));
@@ -114,6 +115,11 @@ bool NotebookScreen::handle(const InputEvent& e) {
     if (!m_options.isOpen()) finishOptions();
     return !m_quit;
   }
+  if (m_catalog.isOpen()) {
+    m_catalog.handleEvent(e);
+    if (!m_catalog.isOpen()) finishCatalog();
+    return !m_quit;
+  }
   if (m_fileDialog.isOpen()) {
     m_fileDialog.handleEvent(e);
     if (!m_fileDialog.isOpen()) finishFileDialog();
@@ -200,6 +206,8 @@ bool NotebookScreen::handleShortcut(const InputEvent& e) {
     case u'o': runCommand(Command::Open); return true;
     case u's': runCommand(e.shift() ? Command::SaveAs : Command::Save); return true;
     case u'q': runCommand(Command::Exit); return true;
+    case u'k': runCommand(Command::ShowKeypad); return true;
+    case u'l': runCommand(Command::OpenCatalog); return true;
     case u'c':
       if (!e.shift()) return false;
       runCommand(Command::CopyResult);
@@ -209,6 +217,10 @@ bool NotebookScreen::handleShortcut(const InputEvent& e) {
 }
 
 void NotebookScreen::handlePointer(const InputEvent& e) {
+  if (m_keypad.handleEvent(e)) {
+    applyKeypadKey();
+    return;
+  }
   if (m_scrollBar.handleEvent(e)) {
     m_scroll = m_scrollBar.offset();
     m_followCursor = false;
@@ -306,6 +318,8 @@ void NotebookScreen::openMainMenu() {
       {u"Copy", Command::Copy, m_editor.hasSelection()},
       {u"Paste", Command::Paste},
       {u"Clear", Command::Clear},
+      {m_keypad.visible() ? u"Hide Keypad" : u"Keypad", Command::ShowKeypad},
+      {u"Catalog...", Command::OpenCatalog},
       {u"", 0},
       {u"Options...", Command::Options},
       {u"Capture Screenshot", Command::CaptureScreenshot},
@@ -418,6 +432,38 @@ void NotebookScreen::finishOptions() {
   layout();
 }
 
+void NotebookScreen::openCatalog() {
+  CatalogOptions options;
+  options.includeHidden = m_app.debugMode();  // "Debug Mode" also lists the hidden built-ins
+  m_catalog.open(&m_app.notebook(), m_catalogSource, options, m_catalog.group(),
+                 {0, 0, m_fb.width(), m_softKeys.bounds().top}, m_theme);
+}
+
+void NotebookScreen::finishCatalog() {
+  bool chosen = m_catalog.state() == CatalogPanel::State::Chosen;
+  m_catalog.reset();
+  if (!chosen) return;
+  m_editor.insert(m_catalog.insertText());
+  commitEditor();
+  m_followCursor = true;
+}
+
+void NotebookScreen::applyKeypadKey() {
+  std::optional<KeypadKey> key = m_keypad.takePressed();
+  if (!key) return;
+  switch (key->action) {
+    case KeyAction::Type: m_editor.insert(key->text); break;
+    case KeyAction::Backspace: m_editor.backspace(); break;
+    case KeyAction::Left: m_editor.handleEvent(InputEvent::keyDown(Key::Left)); break;
+    case KeyAction::Right: m_editor.handleEvent(InputEvent::keyDown(Key::Right)); break;
+    case KeyAction::NewLine: m_editor.newLine(); break;
+    case KeyAction::Shift:
+    case KeyAction::Page: break;  // done by the keypad itself
+  }
+  commitEditor();
+  m_followCursor = true;
+}
+
 std::string NotebookScreen::captureScreenshot() {
   // Draw what the user sees without the menu that chose the command.
   render();
@@ -476,6 +522,11 @@ void NotebookScreen::runCommand(int command) {
       break;
     }
     case Command::CaptureScreenshot: captureScreenshot(); break;
+    case Command::ShowKeypad:
+      m_keypad.setVisible(!m_keypad.visible());
+      layout();
+      break;
+    case Command::OpenCatalog: openCatalog(); break;
     case Command::SelectTutorials:
       m_messageBox.open(u"Select Tutorials", u"No tutorials are installed.", screen, m_theme);
       break;

@@ -9,14 +9,17 @@
 // HeadlessWindow and the test font. Enter evaluates ("Solve"), Shift+Enter
 // starts a row ("Line"), Up and Down move across rows and entries, Ctrl+Z and
 // Ctrl+Y undo and redo entry changes, Ctrl+Shift+C copies the selected
-// entry's result as text.
+// entry's result as text. Ctrl+K shows or hides the keypad under the
+// entries, Ctrl+L opens the catalog; both type into the selected entry.
 #pragma once
 
 #include "app/application.h"
 #include "ui/platform/frame_buffer.h"
 #include "ui/platform/window.h"
 #include "ui/screens/options_dialog.h"
+#include "ui/screens/catalog_panel.h"
 #include "ui/toolkit/file_dialog.h"
+#include "ui/toolkit/keypad.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/popup_menu.h"
 #include "ui/toolkit/scroll_bar.h"
@@ -56,6 +59,8 @@ inline constexpr int CutEntry = 40033;
 inline constexpr int OnlineManual = 40035;
 inline constexpr int CaptureScreenshot = 40036;
 inline constexpr int CopyResult = 40100;  // the selected entry's result as text
+inline constexpr int ShowKeypad = 40101;  // shows or hides the keypad
+inline constexpr int OpenCatalog = 40102; // opens the catalog
 }  // namespace Command
 
 // The soft keys of the entry screen, left to right.
@@ -75,6 +80,8 @@ class NotebookScreen {
   // Called when the options dialog changed "Font Size"; the owner loads the
   // fonts of the new size and hands them over with setFonts().
   void setFontSizeChanged(std::function<void(int)> changed) { m_fontSizeChanged = std::move(changed); }
+  // Where the catalog finds the variables and code-file functions (may be null).
+  void setCatalogSource(const CatalogSource* source) { m_catalogSource = source; }
   // Changes the fonts (font size or display scale changed).
   void setFonts(const FontSet& fonts, double scale);
 
@@ -95,9 +102,12 @@ class NotebookScreen {
   FrameBuffer& frameBuffer() { return m_fb; }
   const TextEditor& editor() const { return m_editor; }
   bool modalOpen() const {
-    return m_messageBox.isOpen() || m_fileDialog.isOpen() || m_menu.isOpen() || m_options.isOpen();
+    return m_messageBox.isOpen() || m_fileDialog.isOpen() || m_menu.isOpen() || m_options.isOpen() ||
+           m_catalog.isOpen();
   }
   OptionsDialog& optionsDialog() { return m_options; }
+  Keypad& keypad() { return m_keypad; }
+  CatalogPanel& catalog() { return m_catalog; }
   const PopupMenu& menu() const { return m_menu; }
   const MessageBox& messageBox() const { return m_messageBox; }
   FileDialog& fileDialog() { return m_fileDialog; }
@@ -132,6 +142,9 @@ class NotebookScreen {
   void showFileDialog(FileTask task);
   void finishFileDialog();
   void finishOptions();
+  void openCatalog();
+  void finishCatalog();
+  void applyKeypadKey();
   bool handleShortcut(const InputEvent& e);
   void handlePointer(const InputEvent& e);
 
@@ -147,6 +160,9 @@ class NotebookScreen {
   FileDialog m_fileDialog;
   OptionsDialog m_options;
   std::function<void(int)> m_fontSizeChanged;
+  Keypad m_keypad;
+  CatalogPanel m_catalog;
+  const CatalogSource* m_catalogSource = nullptr;
   FileTask m_fileTask = FileTask::None;
   std::vector<EntryBox> m_boxes;
   const Entry* m_editorEntry = nullptr;

@@ -62,6 +62,7 @@ int labelledLine(FrameBuffer* fb, const Theme& theme, const LabelledLine& line, 
 
 Rect NotebookScreen::entryArea() const {
   int keys = m_softKeys.preferredHeight(m_theme);
+  if (m_keypad.visible()) keys += m_keypad.preferredHeight(m_theme);
   return {0, 0, std::max(1, m_fb.width() - m_theme.px(kScrollBarWidth)),
           std::max(1, m_fb.height() - keys)};
 }
@@ -72,6 +73,8 @@ void NotebookScreen::layout() {
   if (m_fb.width() != w || m_fb.height() != h) m_fb.resize(w, h);
   int keys = m_softKeys.preferredHeight(m_theme);
   m_softKeys.setBounds({0, h - keys, w, h});
+  int pad = m_keypad.visible() ? m_keypad.preferredHeight(m_theme) : 0;
+  m_keypad.setBounds({0, std::max(0, h - keys - pad), w, h - keys});
   Rect area = entryArea();
   m_scrollBar.setBounds({area.right, 0, w, area.bottom});
   layoutEntries();
@@ -191,6 +194,8 @@ void NotebookScreen::render() {
   m_fb.resetClip();
   m_scrollBar.paint(m_fb, m_theme);
   m_softKeys.paint(m_fb, m_theme);
+  m_keypad.paint(m_fb, m_theme);
+  m_catalog.paint(m_fb, m_theme);
   m_menu.paint(m_fb, m_theme);
   if (m_fileDialog.isOpen()) m_fileDialog.paint(m_fb, m_theme);
   m_options.paint(m_fb, m_theme);
