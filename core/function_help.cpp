@@ -31,7 +31,9 @@ constexpr HelpEntry kHelp[] = {
     {FunctionId::NormalPdf, u"x, mu, sigma"},
     {FunctionId::NormalCdf, u"lower, upper, mu, sigma"},
     {FunctionId::InverseNormal, u"p"},
-    {FunctionId::StudentTPdf, u"p"},
+    // The density takes the point and the degrees of freedom, like ChiSquarePdf
+    // (not a probability, as the neighbouring InverseNormal does).
+    {FunctionId::StudentTPdf, u"x, df"},
     {FunctionId::StudentTCdf, u"lower, upper, df"},
     {FunctionId::ChiSquareCdf, u"lower, upper, df"},
     {FunctionId::ChiSquarePdf, u"x, df"},

@@ -36,6 +36,7 @@ TEST(CatalogTest, FunctionsCarryTheirParameterHelpAndInsertACall) {
       {u"Fcdf", u"lower, upper, numerator df, denominator df"},
       {u"D", u"function, var, n=1"},
       {u"Det", u"matrix"},
+      {u"StudentTPdf", u"x, df"},  // a density of x, not of a probability
   };
   for (const Row& r : rows) {
     const CatalogItem* item = find(items, r.name);
