@@ -106,7 +106,6 @@ SdlWindow::~SdlWindow() = default;
 
 std::unique_ptr<SdlWindow> SdlWindow::open(WStringView title, int width, int height,
                                            std::string* error) {
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("Cannot open the display: ") + SDL_GetError();
     return nullptr;
@@ -200,7 +199,11 @@ std::optional<InputEvent> SdlWindow::nextEvent(int timeoutMs) {
       }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (ev.button.button != SDL_BUTTON_LEFT && ev.type == SDL_MOUSEBUTTONUP) break;
+        // The right button opens the entry menu on its press; only the left
+        // button presses and releases controls.
+        if (ev.button.button != SDL_BUTTON_LEFT &&
+            (ev.type == SDL_MOUSEBUTTONUP || ev.button.button != SDL_BUTTON_RIGHT))
+          break;
         e.type = ev.type == SDL_MOUSEBUTTONDOWN ? InputType::PointerDown : InputType::PointerUp;
         e.x = int(ev.button.x * ratio);
         e.y = int(ev.button.y * ratio);

@@ -226,7 +226,7 @@ void NotebookScreen::handlePointer(const InputEvent& e) {
     m_followCursor = false;
     return;
   }
-  if (e.type == InputType::PointerDown) {
+  if (e.type == InputType::PointerDown && e.key != Key::Menu) {
     int key = m_softKeys.keyAt(e.x, e.y);
     m_softKeys.setPressed(key);
     if (key >= 0) return;
@@ -384,7 +384,6 @@ void NotebookScreen::showFileDialog(FileTask task) {
   if (task == FileTask::SaveAs && !m_app.needsName()) name = pathToText(m_app.notebook().path().filename());
   FilePath folder = m_app.dialogFolder();
   if (task == FileTask::Compile) folder = m_app.programFolder();
-  std::error_code ec;
   if (task != FileTask::Compile) createFolder(folder);
   m_fileDialog.open(title, folder, extension, task != FileTask::Open, name,
                     {0, 0, m_fb.width(), m_fb.height()}, m_theme);
