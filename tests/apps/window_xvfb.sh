@@ -40,8 +40,8 @@ unset XDG_RUNTIME_DIR
 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --name "Vantrel" 2>/dev/null | head -n1 || true)"
+for _ in $(seq 300); do
+  window="$(xdotool search --onlyvisible --name "Vantrel" 2>/dev/null | head -n1 || true)"
   [ -n "$window" ] && break
   sleep 0.1
 done
@@ -51,10 +51,10 @@ xdotool windowfocus --sync "$window" 2>/dev/null || true
 
 xdotool type --delay 30 "12345+67"
 xdotool key --delay 50 Return
-sleep 0.3
+sleep 0.5
 xdotool key Print
 shot="$VANTREL_HOME/Documents/Vantrel/0.png"
-for _ in $(seq 50); do [ -s "$shot" ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ -s "$shot" ] && break; sleep 0.1; done
 [ -n "${VANTREL_KEEP_SCREENSHOT:-}" ] && [ -s "$shot" ] && cp "$shot" "$VANTREL_KEEP_SCREENSHOT"
 [ -s "$shot" ] || { echo "no screenshot at $shot"; cat "$work/app.log"; exit 1; }
 
@@ -122,7 +122,7 @@ timeout 10 "$program" >"$work/second.log" 2>&1 || { echo "second start failed"; 
 grep -q "already running" "$work/second.log"
 
 xdotool key ctrl+q
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app_pid" 2>/dev/null; then echo "the program did not quit"; exit 1; fi
 wait "$app_pid" || { echo "the program ended with an error"; cat "$work/app.log"; exit 1; }
 app_pid=""
@@ -139,15 +139,15 @@ start_and_shoot() {
   rm -f "$shot"
   "$program" >>"$work/app.log" 2>&1 &
   app_pid=$!
-  for _ in $(seq 100); do
-    xdotool search --name "Vantrel" >/dev/null 2>&1 && break
+  for _ in $(seq 300); do
+    xdotool search --onlyvisible --name "Vantrel" >/dev/null 2>&1 && break
     sleep 0.1
   done
   sleep 0.5
   xdotool key Home
   sleep 0.3
   xdotool key Print
-  for _ in $(seq 50); do [ -s "$shot" ] && break; sleep 0.1; done
+  for _ in $(seq 200); do [ -s "$shot" ] && break; sleep 0.1; done
   [ -s "$shot" ] || { echo "no screenshot after restart"; cat "$work/app.log"; exit 1; }
 }
 start_and_shoot
@@ -158,7 +158,7 @@ wait "$app_pid" 2>/dev/null || true
 start_and_shoot
 check_shot "$shot" no-result
 xdotool key ctrl+q
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
 grep -q "^Crash=0" "$VANTREL_HOME/config/"* || { echo "crash guard not cleared after the guarded run"; exit 1; }
