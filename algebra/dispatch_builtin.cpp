@@ -1,0 +1,422 @@
+#include "algebra/dispatch_builtin.h"
+
+#include "algebra/builtin_hooks.h"
+#include "algebra/builtin_internal.h"
+#include "core/error_record.h"
+#include "core/expr_builders.h"
+#include "core/function_id.h"
+#include "core/node_pool.h"
+
+#include <array>
+#include <cmath>
+
+namespace vantrel {
+
+namespace builtin {
+
+bool realArgument(const Expr* e, double& x) {
+  if (!isFiniteNumber(e) || !e->value.isReal()) return false;
+  x = e->value.re;
+  return true;
+}
+
+bool integerArgument(const Expr* e, long long& n) {
+  double x = 0;
+  if (!realArgument(e, x) || std::fabs(x) > 2147483647.0) return false;
+  n = static_cast<long long>(std::trunc(x));
+  return true;
+}
+
+bool isMatrix(const Expr* e, uint32_t* rows, uint32_t* cols) {
+  if (e->kind != ExprKind::List || e->count == 0 || e->child(0)->kind != ExprKind::List) return false;
+  const uint32_t c = e->child(0)->count;
+  if (c == 0) return false;
+  for (uint32_t i = 0; i < e->count; ++i) {
+    const Expr* row = e->child(i);
+    if (row->kind != ExprKind::List || row->count != c) return false;
+    for (uint32_t j = 0; j < c; ++j) {
+      if (row->child(j)->kind == ExprKind::List) return false;
+    }
+  }
+  if (rows) *rows = e->count;
+  if (cols) *cols = c;
+  return true;
+}
+
+bool isFlatList(const Expr* e) {
+  if (e->kind != ExprKind::List) return false;
+  for (uint32_t i = 0; i < e->count; ++i) {
+    if (e->child(i)->kind == ExprKind::List) return false;
+  }
+  return true;
+}
+
+bool equalsIgnoringCase(WStringView text, std::string_view ascii) {
+  if (text.size() != ascii.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    WChar a = text[i];
+    char b = ascii[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<WChar>(a + 32);
+    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
+    if (a != static_cast<unsigned char>(b)) return false;
+  }
+  return true;
+}
+
+Expr* fail(uint8_t code, std::string_view message, WStringView detail) {
+  errorRecord().recordFunction(code, toWString(message), detail);
+  return nullptr;
+}
+
+namespace {
+
+Expr* substituteAt(const Expr* f, const Expr* from, Expr* to, int depth) {
+  if (depth > kMaxExprDepth) {
+    nodePool().markOutOfMemory();
+    return nullptr;
+  }
+  if (structuralEqual(f, from)) return to;
+  Expr* copy = nodePool().allocate();
+  copyNode(copy, f);
+  if (f->count == 0) return copy;
+  for (uint32_t i = 0; i < f->count; ++i) {
+    Expr* child = substituteAt(f->child(i), from, to, depth + 1);
+    if (!child) return nullptr;
+    copy->children[i] = child;
+  }
+  return copy;
+}
+
+}  // namespace
+
+Expr* substitute(const Expr* f, const Expr* from, Expr* to) { return substituteAt(f, from, to, 0); }
+
+}  // namespace builtin
+
+namespace {
+
+using builtin::fail;
+using builtin::isMatrix;
+
+std::array<BuiltinFamilyHandler, kBuiltinFamilyCount> g_families{};
+
+// The family that implements an id, when one does.
+bool familyOf(uint8_t id, uint32_t argc, BuiltinFamily& family) {
+  switch (id) {
+    case FunctionId::D:
+      family = BuiltinFamily::Differentiation;
+      return true;
+    case FunctionId::SimpleLimit:
+    case FunctionId::NIntegrate:
+    case FunctionId::SimpleIntegrate:
+      family = BuiltinFamily::IntegrationAndLimits;
+      return true;
+    case FunctionId::Solve:
+      family = BuiltinFamily::Solving;
+      return true;
+    case FunctionId::Sum:
+    case FunctionId::Product:
+      family = BuiltinFamily::Polynomials;
+      return argc == 4;
+    case FunctionId::Numerator:
+    case FunctionId::Denominator:
+    case FunctionId::Coefficient:
+    case FunctionId::Degree:
+    case FunctionId::Expand:
+    case FunctionId::Factor:
+    case FunctionId::Gcd:
+    case FunctionId::Quotient:
+    case FunctionId::Remainder:
+    case FunctionId::Apart:
+    case FunctionId::Lcm:
+    case FunctionId::PolyDivide:
+    case FunctionId::Together:
+    case FunctionId::IsPoly:
+      family = BuiltinFamily::Polynomials;
+      return true;
+    case FunctionId::Dot:
+    case FunctionId::Cross:
+      family = BuiltinFamily::Matrices;
+      return true;
+    default:
+      break;
+  }
+  if (id >= FunctionId::Det && id <= FunctionId::Reshape) {
+    family = BuiltinFamily::Matrices;
+    return true;
+  }
+  const bool plot = (id >= FunctionId::FunctionPlot && id <= FunctionId::DrawWindow) ||
+                    (id >= FunctionId::CheckBox && id <= FunctionId::ListPlot3D) || id == FunctionId::Animate ||
+                    id == FunctionId::Plot || id == FunctionId::Plot3D;
+  if (plot) family = BuiltinFamily::Plots;
+  return plot;
+}
+
+Expr* forward(Expr* call) {
+  BuiltinFamily family;
+  if (!familyOf(call->tag, call->count, family)) return nullptr;
+  const BuiltinFamilyHandler handler = g_families[static_cast<int>(family)];
+  return handler ? handler(call) : nullptr;
+}
+
+// The same call with the arguments `args`.
+Expr* callWith(uint8_t id, std::initializer_list<Expr*> args) {
+  Expr* c = callWithSlots(id, static_cast<uint32_t>(args.size()));
+  uint32_t i = 0;
+  for (Expr* a : args) c->children[i++] = a;
+  return c;
+}
+
+Expr* listOfArguments(std::initializer_list<Expr*> args) {
+  Expr* l = list(static_cast<uint32_t>(args.size()));
+  uint32_t i = 0;
+  for (Expr* a : args) l->children[i++] = a;
+  return l;
+}
+
+// f(a) for the functions that work in the one variable of a: with exactly
+// one variable, f(a, x) goes to the family; otherwise the error, with the
+// suggestion name(a,x).
+Expr* inTheOnlyVariable(Expr* call) {
+  Expr* a = call->child(0);
+  WString name;
+  if (!findSingleVariable(a, name) || name.empty()) {
+    WString suggestion = functionName(call->tag);
+    suggestion += u"(";
+    suggestion += printedText(a);
+    suggestion += u",x)";
+    return fail(call->tag, "Please specify a variable", suggestion);
+  }
+  return forward(callWith(call->tag, {a, symbol(name)}));
+}
+
+// Polynomial shape (numbers, symbols, sums and products of polynomials,
+// powers with a number base or a positive integer exponent); equations,
+// lists and calls are not polynomials.
+bool isPolynomialShape(const Expr* e, int depth) {
+  if (depth > kMaxExprDepth) return false;
+  switch (e->kind) {
+    case ExprKind::Number:
+    case ExprKind::Symbol:
+      return true;
+    case ExprKind::Sum:
+    case ExprKind::Product:
+      for (uint32_t i = 0; i < e->count; ++i) {
+        if (!isPolynomialShape(e->child(i), depth + 1)) return false;
+      }
+      return true;
+    case ExprKind::Power:
+      if (e->count != 1) return false;
+      if (e->child(0)->kind == ExprKind::Number) return true;
+      return e->value.isRealInteger() && e->value.re > 0 && isPolynomialShape(e->child(0), depth + 1);
+    case ExprKind::List:
+    case ExprKind::Equation:
+    case ExprKind::Relation:
+    case ExprKind::Call:
+    case ExprKind::Table:
+    case ExprKind::FractionBox:
+      return false;
+  }
+  return false;
+}
+
+// Solve with two or more arguments: equations only → the linear system;
+// (eq, x) → the native solver, then the library's "pSolve" (polynomials) or
+// "TrigSolve"; three numbers → the quadratic formula; (eq, x, start) → the
+// library's "nSolve".
+Expr* solve(Expr* call) {
+  bool allEquations = true;
+  for (uint32_t i = 0; i < call->count; ++i) allEquations = allEquations && call->child(i)->kind == ExprKind::Equation;
+  if (allEquations) return forward(call);
+  Expr* a = call->child(0);
+  Expr* b = call->child(1);
+  if (call->count == 2 && b->kind == ExprKind::Symbol) {
+    Expr* solved = forward(call);
+    if (solved || errorRecord().hasError()) return solved;
+    const char* library = isPolynomialShape(a, 0) ? "pSolve" : "TrigSolve";
+    return callLibraryFunction(toWString(library), listOfArguments({deepCopy(a), b}));
+  }
+  if (call->count == 3) {
+    if (isFiniteNumber(a) && isFiniteNumber(b) && isFiniteNumber(call->child(2))) return forward(call);
+    if (b->kind == ExprKind::Symbol) {
+      return callLibraryFunction(u"nSolve", listOfArguments({a, b, call->child(2)}));
+    }
+  }
+  return nullptr;
+}
+
+// Matrix functions other than Transpose and Identity need a matrix.
+Expr* matrixFunction(Expr* call) {
+  const uint8_t id = call->tag;
+  const bool needsMatrix = id != FunctionId::Transpose && id != FunctionId::Identity && id != FunctionId::Reshape &&
+                           id != FunctionId::MatrixPower;
+  if (needsMatrix && call->count == 1 && !isMatrix(call->child(0))) {
+    return fail(id, "Parameter 1 is not a matrix");
+  }
+  return forward(call);
+}
+
+Expr* differentiate(Expr* call) {
+  if (call->count == 1) return inTheOnlyVariable(call);
+  if (call->count > 3) return nullptr;
+  if (call->child(1)->kind != ExprKind::Symbol) return fail(call->tag, "Parameter 2 is not a variable");
+  if (call->count == 3) {
+    long long n = 0;
+    if (!builtin::integerArgument(call->child(2), n)) return nullptr;
+    if (n <= 0) return call->child(0);
+  }
+  return forward(call);
+}
+
+Expr* integrateOrLimit(Expr* call) {
+  const uint8_t id = call->tag;
+  if (id == FunctionId::SimpleIntegrate && call->count == 1) return inTheOnlyVariable(call);
+  if (id == FunctionId::SimpleIntegrate && call->count == 2 && call->child(1)->kind != ExprKind::Symbol) {
+    WString message = u"Parameter 2 is ";
+    message += printedText(call->child(1));
+    message += u" and is not a variable.";
+    errorRecord().recordFunction(id, message);
+    return nullptr;
+  }
+  if (id == FunctionId::SimpleLimit && call->count >= 3 && call->child(1)->kind != ExprKind::Symbol) {
+    return fail(id, "Parameter 2 is not a variable");
+  }
+  return forward(call);
+}
+
+Expr* polynomialFunction(Expr* call) {
+  const uint8_t id = call->tag;
+  const bool oneVariable = id == FunctionId::Degree || id == FunctionId::Apart;
+  if (oneVariable && call->count == 1) return inTheOnlyVariable(call);
+  if (id == FunctionId::Degree && call->count == 2 && call->child(1)->kind != ExprKind::Symbol) {
+    return fail(0, "Parameter 2 is not a variable");
+  }
+  if (id == FunctionId::IsPoly) {
+    if (call->count != 2) return nullptr;
+    if (call->child(1)->kind != ExprKind::Symbol || !isPolynomialShape(call->child(0), 0)) return number(0.0);
+  }
+  return forward(call);
+}
+
+}  // namespace
+
+void registerBuiltinFamily(BuiltinFamily family, BuiltinFamilyHandler handler) {
+  g_families[static_cast<int>(family)] = handler;
+}
+
+BuiltinFamilyHandler builtinFamilyHandler(BuiltinFamily family) { return g_families[static_cast<int>(family)]; }
+
+Expr* dispatchBuiltin(Expr* call) {
+  using namespace builtin;
+  if (!call || call->kind != ExprKind::Call || isUserCall(call) || errorRecord().hasError()) return nullptr;
+  const uint8_t id = call->tag;
+  const uint32_t argc = call->count;
+  if (id == FunctionId::Solve && argc >= 2) return solve(call);
+  switch (id) {
+    case FunctionId::Abs:
+    case FunctionId::Arg:
+      return absOrArg(call);
+    case FunctionId::Sqrt:
+      return squareRoot(call);
+    case FunctionId::Re:
+    case FunctionId::Im:
+      return realOrImaginaryPart(call);
+    case FunctionId::Conj:
+      return conjugate(call);
+    case FunctionId::PolishNumber:
+      return polishNumberCall(call);
+    case FunctionId::Char:
+      return characterCodes(call);
+    case FunctionId::DegreeSign:
+      return degreeSign(call);
+    case FunctionId::Rgb:
+      return rgb(call);
+    case FunctionId::Norm:
+      return norm(call);
+    case FunctionId::AddFuncLoop:
+    case FunctionId::MultFuncLoop:
+      return functionLoop(call);
+    case FunctionId::Extract:
+    case FunctionId::Delete:
+      return extractOrDelete(call);
+    case FunctionId::Date:
+      return date(call);
+    case FunctionId::Simplify:
+      return argc == 1 ? call->child(0) : nullptr;
+    case FunctionId::Left:
+    case FunctionId::Right:
+      return equationSide(call);
+    case FunctionId::Part:
+      return part(call);
+    case FunctionId::Constant:
+      return constantValue(call);
+    case FunctionId::Variables:
+      return variables(call);
+    case FunctionId::Choose:
+      return choose(call);
+    case FunctionId::Sum:
+      return argc == 1 ? sumOfList(call) : forward(call);
+    case FunctionId::Eval:
+      return evalAt(call);
+    case FunctionId::Value:
+      return valueOfText(call);
+    case FunctionId::Insert:
+      return insert(call);
+    case FunctionId::Caps:
+      return caps(call);
+    case FunctionId::Replace:
+      return replace(call);
+    case FunctionId::String:
+      return joinedString(call);
+    case FunctionId::Length:
+      return length(call);
+    case FunctionId::Table:
+      return table(call);
+    case FunctionId::Size:
+      return size(call);
+    case FunctionId::LoadList:
+    case FunctionId::LoadMatrix:
+      return loadNumbers(call);
+    case FunctionId::Zeros:
+    case FunctionId::Ones:
+    case FunctionId::Matrix:
+      return filledMatrix(call);
+    case FunctionId::Random:
+      return randomNumbers(call);
+    case FunctionId::Number:
+      return numberValue(call);
+    case FunctionId::List:
+      return listOf(call);
+    case FunctionId::Append:
+      return append(call);
+    case FunctionId::IsNumber:
+      return isNumberTest(call);
+    case FunctionId::IsList:
+    case FunctionId::IsMatrix:
+      return isListTest(call);
+    case FunctionId::Sort:
+      return sortList(call);
+    case FunctionId::Reverse:
+      return reverseList(call);
+    case FunctionId::Setting:
+      return setting(call);
+    case FunctionId::D:
+      return differentiate(call);
+    case FunctionId::SimpleLimit:
+    case FunctionId::NIntegrate:
+    case FunctionId::SimpleIntegrate:
+      return integrateOrLimit(call);
+    case FunctionId::Solve:
+      return argc == 1 ? inTheOnlyVariable(call) : nullptr;
+    case FunctionId::Degree:
+    case FunctionId::Apart:
+    case FunctionId::IsPoly:
+      return polynomialFunction(call);
+    default:
+      break;
+  }
+  if (id >= FunctionId::Det && id <= FunctionId::Reshape) return matrixFunction(call);
+  return forward(call);
+}
+
+}  // namespace vantrel

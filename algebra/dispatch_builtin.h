@@ -1,0 +1,46 @@
+// dispatchBuiltin: the one routine the stack machine hands every built-in
+// Call to. It checks the arguments, computes the value or records the error,
+// and forwards whole families of functions to the code that implements them.
+//
+// Key concepts:
+// - The Call's arguments are already evaluated and canonical. The result is a
+//   new tree (or an argument, or the call itself rewritten) that the caller
+//   canonicalizes; null means no rewrite, and the caller keeps the call as it
+//   is, unless the error record now holds an error (then the evaluation stops).
+//   Messages are recorded with the function's id (or 0 where noted).
+// - Families (differentiation, integration and limits, solving, polynomial
+//   algebra, matrices and decompositions, regression, plots) plug in with
+//   registerBuiltinFamily. The dispatcher makes the checks it owns (a missing
+//   variable, a non-matrix argument) and then calls the family's handler with
+//   the call; until a family is registered its calls stay unevaluated.
+// - Functions written in the system's own language (math library code file,
+//   scripts) are reached through callLibraryFunction (algebra/builtin_hooks.h).
+#pragma once
+
+#include "core/expr.h"
+
+#include <cstdint>
+
+namespace vantrel {
+
+enum class BuiltinFamily : uint8_t {
+  Differentiation,       // D
+  IntegrationAndLimits,  // SimpleLimit, NIntegrate, SimpleIntegrate
+  Solving,               // Solve
+  Polynomials,           // Expand, Factor, Degree, gcd, ..., Sum/Product over a range
+  Matrices,              // Det, Transpose, Identity, ..., Dot, Cross
+  Regression,            // fits of statistics plots
+  Plots,                 // plot and drawing commands
+};
+inline constexpr int kBuiltinFamilyCount = 7;
+
+// A family's handler: the value of `call` (whose shape the dispatcher has
+// checked), or null for no rewrite (after recording an error, if any).
+using BuiltinFamilyHandler = Expr* (*)(Expr* call);
+
+void registerBuiltinFamily(BuiltinFamily family, BuiltinFamilyHandler handler);
+BuiltinFamilyHandler builtinFamilyHandler(BuiltinFamily family);
+
+Expr* dispatchBuiltin(Expr* call);
+
+}  // namespace vantrel
