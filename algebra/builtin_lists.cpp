@@ -346,6 +346,7 @@ Expr* table(Expr* call) {
   header->children[1] = y;
   result->children[0] = header;
   for (uint32_t k = 0; k < rows; ++k) {
+    if (nodePool().outOfMemory()) return nullptr;
     Expr* at = number(start + k * step);
     Expr* value = substitute(f, x, at);
     if (!value) return nullptr;
@@ -386,6 +387,7 @@ Expr* functionLoop(Expr* call) {
     return 1;
   };
   for (long long k = std::max(1LL, start); k <= static_cast<long long>(items->count); ++k) {
+    if (errorRecord().hasError() || nodePool().outOfMemory()) return nullptr;
     const int step = apply(items->child(static_cast<uint32_t>(k - 1)));
     if (step < 0) return number(0.0);
     if (step == 0) return total;

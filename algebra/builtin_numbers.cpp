@@ -6,6 +6,7 @@
 #include "core/eval_mode.h"
 #include "core/expr_builders.h"
 #include "core/function_id.h"
+#include "core/node_pool.h"
 #include "core/number_arithmetic.h"
 
 #include <cmath>
@@ -98,6 +99,7 @@ Expr* randomNumbers(Expr* call) {
   const Expr* high = call->child(1);
   if (!isFiniteNumber(low) || !isFiniteNumber(high)) return nullptr;
   auto draw = [&]() -> Expr* {
+    if (nodePool().outOfMemory()) return nullptr;
     Complex z;
     if (!evaluateCall2Numerically(FunctionId::Random, low->value, high->value, z)) return nullptr;
     return number(z);

@@ -1,3 +1,4 @@
+#include "algebra/approximate.h"
 #include "algebra/canonical_form.h"
 #include "algebra/simplification_rules.h"
 
@@ -10,6 +11,8 @@
 #include "support/tree_builder.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace vantrel {
 namespace {
@@ -61,6 +64,33 @@ TEST_F(SimplificationRules, ExactCircularValuesAtRationalMultiplesOfPi) {
       {"sin(pi/5)", "sin((* 0.2 π))"},
   };
   expectSimplified(cases);
+}
+
+// Every entry of the exact table agrees with the numeric value of the function
+// (which catches a wrong sign or a swapped surd in any quadrant).
+TEST_F(SimplificationRules, ExactValuesAgreeWithNumericValues) {
+  const uint8_t ids[] = {FunctionId::Cos, FunctionId::Sin, FunctionId::Tan,
+                         FunctionId::Csc, FunctionId::Sec, FunctionId::Cot};
+  int exactCount = 0;
+  for (uint8_t id : ids) {
+    for (int n = -24; n < 24; ++n) {
+      if (n % 2 != 0 && n % 3 != 0) continue;
+      nodePool().rewind();
+      const double turns = n / 12.0;
+      Expr* exact = canonicalize(call(id, product(Complex(turns), symbolChar(CharCode::Pi))));
+      Complex numeric;
+      ASSERT_TRUE(evaluateCallNumerically(id, Complex(turns * 3.141592653589793), numeric));
+      if (std::fabs(numeric.re) > 1e15) {
+        EXPECT_TRUE(isNumber(exact) && exact->tag != 0) << debugForm(exact) << " id " << int(id) << " n " << n;
+        continue;
+      }
+      approximate(exact);
+      ASSERT_TRUE(isFiniteNumber(exact)) << debugForm(exact) << " id " << int(id) << " n " << n;
+      EXPECT_NEAR(exact->value.re, numeric.re, 1e-14) << "id " << int(id) << " n " << n;
+      ++exactCount;
+    }
+  }
+  EXPECT_EQ(exactCount, 6 * 32 - 16);
 }
 
 TEST_F(SimplificationRules, DegreeModeReadsNumbersAsDegrees) {
