@@ -75,13 +75,13 @@ Expr* variables(Expr* call) {
   return symbolList(names);
 }
 
-// Sum({a, b, …}) = a + b + … for a flat List.
+// Sum({a, b, …}) = a + b + … and Product({a, b, …}) = a·b·… for a flat List.
 Expr* sumOfList(Expr* call) {
   const Expr* a = call->child(0);
   if (!isFlatList(a)) return nullptr;
-  if (a->count == 0) return number(0.0);
-  Expr* total = setKind(nodePool().allocate(), ExprKind::Sum, a->count);
-  total->value = Complex();
+  const bool isSum = call->tag == FunctionId::Sum;
+  if (a->count == 0) return number(isSum ? 0.0 : 1.0);
+  Expr* total = setKind(nodePool().allocate(), isSum ? ExprKind::Sum : ExprKind::Product, a->count);
   std::copy(a->children, a->children + a->count, total->children);
   return total;
 }

@@ -355,6 +355,7 @@ Expr* dispatchBuiltin(Expr* call) {
     case FunctionId::Choose:
       return choose(call);
     case FunctionId::Sum:
+    case FunctionId::Product:
       return argc == 1 ? sumOfList(call) : forward(call);
     case FunctionId::Eval:
       return evalAt(call);

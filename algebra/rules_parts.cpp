@@ -11,7 +11,7 @@ namespace vantrel {
 namespace {
 
 // Highest integer power expanded by repeated multiplication.
-constexpr double kMaxExpandedPower = 16;
+constexpr double kMaxExpandedPower = 8;
 
 struct Parts {
   Expr* re = nullptr;

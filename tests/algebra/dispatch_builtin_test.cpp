@@ -123,6 +123,8 @@ TEST_F(Dispatcher, ListsAndMatrices) {
       {F::Variables, {"2*x"}, "x"},
       {F::Variables, {"3"}, "0"},
       {F::Sum, {"{1, 2, x}"}, "(+ 3 x)"},
+      {F::Product, {"{2, 3, x}"}, "(* 6 x)"},
+      {F::Sum, {"[[1, 2]]"}, "none"},
       {F::Length, {"{1, 2, 3}"}, "3"},
       {F::Length, {"\"hello\""}, "5"},
       {F::Size, {"[[1, 2, 3], [4, 5, 6]]"}, "{2 3}"},
