@@ -294,6 +294,7 @@ Expr* choose(Expr* call) {
 // Eval(f, x, v): f at x = v; Eval(f, {x1, …}, {v1, …}) replaces each;
 // Eval(f, v) replaces the only variable of f.
 Expr* evalAt(Expr* call) {
+  if (call->count < 2) return nullptr;
   Expr* f = call->child(0);
   if (call->count == 2) {
     WString name;

@@ -258,7 +258,7 @@ Expr* matrixFunction(Expr* call) {
 
 Expr* differentiate(Expr* call) {
   if (call->count == 1) return inTheOnlyVariable(call);
-  if (call->count > 3) return nullptr;
+  if (call->count < 2 || call->count > 3) return nullptr;
   if (call->child(1)->kind != ExprKind::Symbol) return fail(call->tag, "Parameter 2 is not a variable");
   if (call->count == 3) {
     long long n = 0;

@@ -250,6 +250,27 @@ TEST_F(Dispatcher, MessagesOfTheDispatcher) {
   }
 }
 
+// Every id with every argument count from 0 to 5 and arguments of every
+// shape gives a result or nothing, without crashing or touching its input.
+TEST_F(Dispatcher, AnyIdWithAnyArgumentsIsSafe) {
+  const char* shapes[] = {"x", "-2.5", "{1, x}", "[[1, 2], [3, 4]]", "\"abc\"", "x = 1", "inf"};
+  for (int id = 0; id < 256; ++id) {
+    if (id == FunctionId::UserFunctionCall || id == CallTag::UserDerivativeCall) continue;
+    for (uint32_t argc = 0; argc <= 5; ++argc) {
+      for (const char* shape : shapes) {
+        nodePool().rewind();
+        errorRecord().clear();
+        Expr* c = callOf(static_cast<uint8_t>(id), std::vector<std::string>(argc, shape));
+        const std::string before = debugForm(c);
+        Expr* result = dispatchBuiltin(c);
+        if (result) canonicalize(result);
+        EXPECT_EQ(debugForm(c), before) << "id " << id << " argc " << argc << " " << shape;
+        EXPECT_FALSE(nodePool().outOfMemory()) << "id " << id << " argc " << argc << " " << shape;
+      }
+    }
+  }
+}
+
 TEST_F(Dispatcher, DispatcherStopsWhileAnErrorIsRecorded) {
   errorRecord().recordFunction(F::Abs, u"earlier");
   EXPECT_EQ(dispatchBuiltin(callOf(F::Abs, {"-3"})), nullptr);
