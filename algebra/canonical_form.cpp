@@ -304,7 +304,7 @@ bool loopGuard(const Expr* e) {
 bool sortStep(Expr* e) { return isSumOrProduct(e) && sortOperands(e); }
 
 bool productOfCalls(Expr* e) {
-  return e->kind == ExprKind::Product && g_rules.rewriteProductOfCalls &&
+  return (e->kind == ExprKind::Product || e->kind == ExprKind::Power) && g_rules.rewriteProductOfCalls &&
          g_rules.rewriteProductOfCalls(e);
 }
 

@@ -29,8 +29,8 @@ struct CanonicalRules {
   // Special values and per-function rewrites of a Call whose arguments are
   // canonical; rewrites the node in place and returns whether it changed.
   bool (*rewriteCall)(Expr* call) = nullptr;
-  // The product-of-calls rules on a Product (sin·csc = 1, ...); in place,
-  // returns whether it changed.
+  // The product-of-calls rules on a Product (sin·csc = 1, ...) or a lone
+  // Power (sin(x)^−2 = csc(x)^2); in place, returns whether it changed.
   bool (*rewriteProductOfCalls)(Expr* product) = nullptr;
   // The numeric value of the one-argument built-in `id` at z; false when the
   // numeric routine does not accept it.
