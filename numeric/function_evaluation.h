@@ -15,13 +15,12 @@
 #pragma once
 
 #include "core/complex.h"
+#include "core/eval_mode.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace vantrel {
-
-enum class AngleMode : int { Radians = 0, Degrees = 1, Gradians = 2 };
 
 // One argument (ids 0–28, 31, 33, 41–43, 46, 47, 49, 50, 52). Increments the
 // angle-use counter for ids 0–11.
