@@ -31,6 +31,7 @@ Notebook::Evaluate Application::evaluationCallback() {
     EvaluationContext context;
     context.notebook = &m_notebook;
     context.settings = &m_settings;
+  context.variables = &m_variables;
     context.cancelRequested = m_cancelPoll;
     context.smartSolve = m_settings.smartSolve;
     m_evaluator.evaluate(e, context);
@@ -115,12 +116,15 @@ WString Application::title() const {
 
 void Application::newNotebook() {
   m_notebook.reset();
+  m_variables.removeAll();  // a new notebook starts without variables
   m_settings.pendingPath.clear();
   m_settings.currentPath.clear();
 }
 
 bool Application::openNotebook(const FilePath& path) {
   std::string why;
+  // The opened notebook's entries are evaluated on a table of their own.
+  m_variables.removeAll();
   if (m_notebook.load(path, evaluationCallback(), &why)) {
     m_dialogFolder = path.parent_path();
     m_settings.currentPath = pathToText(path);
@@ -167,6 +171,7 @@ void Application::evaluate(int index, bool smartSolve) {
   EvaluationContext context;
   context.notebook = &m_notebook;
   context.settings = &m_settings;
+  context.variables = &m_variables;
   context.cancelRequested = m_cancelPoll;
   context.smartSolve = smartSolve;
   m_evaluator.evaluate(entries().at(index), context);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "app/entry_evaluator.h"
+#include "lang/variables.h"
 #include "app/notebook.h"
 #include "app/settings.h"
 #include "ui/platform/files.h"
@@ -52,6 +53,7 @@ class Application {
   Notebook& notebook() { return m_notebook; }
   EntryList& entries() { return m_notebook.entries(); }
   Settings& settings() { return m_settings; }
+  VariableTable& variables() { return m_variables; }
   int fontSize() const { return m_fontSize; }
   void setFontSize(int size);
   // Takes new settings from the options dialog and applies the modes they set.
@@ -116,6 +118,7 @@ class Application {
   FilePath m_documentsFolder;
   FilePath m_dialogFolder;
   Settings m_settings;
+  VariableTable m_variables;  // shared by the notebook's entries
   Notebook m_notebook;
   int m_fontSize = 0;
   bool m_crashGuardTripped = false;

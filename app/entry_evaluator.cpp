@@ -5,10 +5,7 @@
 #include "lang/compiler.h"
 
 namespace vantrel {
-namespace {
-
-// Moves the error record into the entry's result state.
-void takeError(Entry& entry) {
+void takeEntryError(Entry& entry) {
   TakenError taken = errorRecord().take(functionName);
   entry.result.status = EntryStatus(int(taken.state));
   entry.result.line = taken.line;
@@ -18,15 +15,14 @@ void takeError(Entry& entry) {
   entry.evaluated = true;
 }
 
-}  // namespace
-
-void EchoEvaluator::evaluate(Entry& entry, const EvaluationContext& context) {
+bool compileEntry(Entry& entry, int entryIndex) {
   entry.clearResult();
   errorRecord().clear();
-  if (entry.type == EntryType::Text) return;
+  if (entry.type == EntryType::Text) return false;
   std::vector<WString> rows;
   for (const EntryRow& row : entry.rows) rows.push_back(row.text);
   CompileOptions options;
+  options.entryIndex = entryIndex;
   bool compiled;
   if (entry.type == EntryType::Script) {
     options.source = entry.codeName;
@@ -36,14 +32,16 @@ void EchoEvaluator::evaluate(Entry& entry, const EvaluationContext& context) {
   } else {
     compiled = compileRows(rows, entry.code, options);
   }
-  if (!compiled) {
-    if (errorRecord().hasError()) takeError(entry);
-    return;
-  }
+  if (!compiled && errorRecord().hasError()) takeEntryError(entry);
+  return compiled;
+}
+
+void EchoEvaluator::evaluate(Entry& entry, const EvaluationContext& context) {
+  if (!compileEntry(entry, -1)) return;
   if (entry.type == EntryType::Script) return;  // scripts are only compiled
   if (context.cancelRequested && context.cancelRequested()) {
     errorRecord().recordWithState(ErrorState::Cancelled, -1, u"", u"Operation Cancelled");
-    takeError(entry);
+    takeEntryError(entry);
     return;
   }
   WString shown;

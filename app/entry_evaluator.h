@@ -25,11 +25,14 @@
 namespace vantrel {
 
 class Notebook;
+class VariableTable;
 struct Settings;
 
 struct EvaluationContext {
   Notebook* notebook = nullptr;
   const Settings* settings = nullptr;
+  // The notebook's variables and user functions, shared by its entries.
+  VariableTable* variables = nullptr;
   // True when the user asked to cancel (Escape) since the last call; polled
   // at statement starts.
   std::function<bool()> cancelRequested;
@@ -44,6 +47,15 @@ class EntryEvaluator {
   // outcome in it. Never fails: errors become the entry's result state.
   virtual void evaluate(Entry& entry, const EvaluationContext& context) = 0;
 };
+
+// Shared by the evaluators: clears the entry's result and the error record,
+// then compiles the entry into entry.code (script form when the first row
+// has no label, list form otherwise; `entryIndex` numbers the entry for
+// "ans"). False when it has nothing to run: a text entry, or a compile error,
+// which is then the entry's result state.
+bool compileEntry(Entry& entry, int entryIndex);
+// Moves the error record into the entry's result state.
+void takeEntryError(Entry& entry);
 
 class EchoEvaluator final : public EntryEvaluator {
  public:

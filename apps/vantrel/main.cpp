@@ -6,7 +6,7 @@
 // step, then the event loop until the window closes; shut-down saves the
 // notebook, the settings and the crash guard's "Crash" = 0.
 #include "app/application.h"
-#include "app/entry_evaluator.h"
+#include "app/notebook_evaluator.h"
 #include "ui/platform/files.h"
 #include "ui/platform/freetype_font.h"
 #include "ui/platform/key_value_store.h"
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   }
 
   FileKeyValueStore store(defaultKeyValueFile());
-  EchoEvaluator evaluator;
+  StackMachineEvaluator evaluator;
   Application app(store, evaluator, programFolder(), documentsFolder());
   app.setCancelPoll([&window] { return window->escapePressed(); });
   app.startUp();

@@ -1,5 +1,7 @@
 #include "ui/screens/notebook_screen.h"
 
+#include "app/notebook_evaluator.h"
+
 #include "support/temp_folder.h"
 #include "ui/platform/headless_window.h"
 #include "ui/platform/key_value_store.h"
@@ -62,7 +64,7 @@ class NotebookScreenTest : public ::testing::Test {
   HeadlessWindow m_window;
   TestFont m_font;
   MemoryKeyValueStore m_store;
-  EchoEvaluator m_evaluator;
+  StackMachineEvaluator m_evaluator;
   Application m_app;
   std::unique_ptr<NotebookScreen> m_screen;
 };
@@ -85,6 +87,33 @@ TEST_F(NotebookScreenTest, EnterEvaluatesAndShowsTheResultUnderTheEntry) {
   type("2");
   EXPECT_EQ(entries().at(1).text(), u"2");
   EXPECT_EQ(entries().at(0).text(), u"1/3");
+}
+
+TEST_F(NotebookScreenTest, EnterAgainAlternatesExactAndDecimalResults) {
+  type("1/3");
+  press(Key::Enter);
+  ASSERT_NE(entries().at(0).view, nullptr);
+  EXPECT_EQ(entries().at(0).view->text(), u"1/3");
+  const Rect result{200, 14, 320, 44};
+  const int exactInk = darkPixels(result);
+  press(Key::Up);
+  press(Key::Enter);
+  EXPECT_EQ(entries().at(0).view->text(), u"0.33333");
+  EXPECT_NE(darkPixels(result), exactInk);  // the drawing changed with the text
+  press(Key::Up);
+  press(Key::Enter);
+  EXPECT_EQ(entries().at(0).view->text(), u"1/3");
+  EXPECT_EQ(darkPixels(result), exactInk);
+}
+
+TEST_F(NotebookScreenTest, AVariableAssignedInOneEntryIsSeenByTheNext) {
+  type("x=5");
+  press(Key::Enter);
+  type("x+1");
+  press(Key::Enter);
+  ASSERT_EQ(entries().count(), 3);
+  ASSERT_NE(entries().at(1).view, nullptr);
+  EXPECT_EQ(entries().at(1).view->text(), u"6");
 }
 
 TEST_F(NotebookScreenTest, ShiftEnterStartsARowAndArrowsMoveBetweenEntries) {
@@ -163,8 +192,7 @@ TEST_F(NotebookScreenTest, CopyResultIsOneKey) {
   press(Key::Enter);
   press(Key::Up);
   ctrl(u'c', Modifier::Ctrl | Modifier::Shift);
-  EXPECT_EQ(m_window.clipboard().text(), entries().at(0).view->text());
-  EXPECT_FALSE(m_window.clipboard().text().empty());
+  EXPECT_EQ(m_window.clipboard().text(), u"4");
 }
 
 TEST_F(NotebookScreenTest, ScreenshotsAreCroppedToTheEntries) {

@@ -1,0 +1,32 @@
+// StackMachineEvaluator: the notebook's real evaluation of entries.
+//
+// An entry is compiled as the echo stand-in decides (script form when the
+// first row has no label, list form otherwise; script entries are only
+// compiled), then run by a ScriptVm on the variable table of the context, so
+// assignments and user functions made by one entry are seen by the next.
+// The result is stored as an ExprResultView; the entry's decimal flag picks
+// exact or decimal display and flips on every evaluation (1/3, 0.33333,
+// 1/3, ...). Errors are taken from the error record into the entry's result
+// state; an exhausted node pool becomes "Out of memory".
+//
+// The evaluator fills in the stack machine's hooks on construction (the
+// engine's, then printing, Escape through context.cancelRequested, and "ans"
+// from the values of earlier entries). The hooks are process-wide, so only
+// one evaluator should exist at a time.
+#pragma once
+
+#include "app/entry_evaluator.h"
+
+namespace vantrel {
+
+class StackMachineEvaluator final : public EntryEvaluator {
+ public:
+  StackMachineEvaluator();
+  ~StackMachineEvaluator() override;
+  StackMachineEvaluator(const StackMachineEvaluator&) = delete;
+  StackMachineEvaluator& operator=(const StackMachineEvaluator&) = delete;
+
+  void evaluate(Entry& entry, const EvaluationContext& context) override;
+};
+
+}  // namespace vantrel
