@@ -1,6 +1,7 @@
 // Built-ins on numbers: abs, arg, sqrt, re, im, conj, the degree sign, rgb,
 // Random, Number, IsNumber, PolishNumber and Constant.
 #include "algebra/approximate.h"
+#include "algebra/builtin_hooks.h"
 #include "algebra/builtin_internal.h"
 #include "algebra/simplification_rules.h"
 #include "core/eval_mode.h"
@@ -8,6 +9,8 @@
 #include "core/function_id.h"
 #include "core/node_pool.h"
 #include "core/number_arithmetic.h"
+#include "numeric/number_polishing.h"
+#include "numeric/physical_constants.h"
 
 #include <cmath>
 
@@ -59,16 +62,50 @@ Expr* conjugate(Expr* call) {
   return sum(Complex(), re, product(Complex(0, -1), im));
 }
 
-// The numeric library has no number polishing yet: the call stays.
-Expr* polishNumberCall(Expr* call) {
-  if (call->count == 2 && !(isFiniteNumber(call->child(1)) && call->child(1)->value.isReal())) {
-    return fail(call->tag, "Parameter 2 is not a real number");
-  }
-  return nullptr;
+namespace {
+
+// One polished part: the number, or value·m^½ (i·value·m^½ for the imaginary
+// part, where the number is also multiplied by i).
+Expr* polishedPartNode(const PolishedPart& part, bool imaginary) {
+  const Complex value = imaginary ? Complex(0, part.value) : Complex(part.value);
+  if (part.radicand == 0) return number(value);
+  Expr* root = power(Complex(0.5), number(static_cast<double>(part.radicand)));
+  return !imaginary && part.value == 1 ? root : product(value, root);
 }
 
-// The numeric library has no table of physical constants yet: the call stays.
-Expr* constantValue(Expr*) { return nullptr; }
+}  // namespace
+
+// PolishNumber(a[, t]): the approximated number a recognised as a short
+// fraction or a rational multiple of a square root, part by part, within
+// t·|a| (t = 5e-13 by default).
+Expr* polishNumberCall(Expr* call) {
+  if (call->count != 1 && call->count != 2) return nullptr;
+  double tolerance = kPolishTolerance;
+  if (call->count == 2 && !realArgument(call->child(1), tolerance)) {
+    return fail(call->tag, "Parameter 2 is not a real number");
+  }
+  Expr* a = approximatedCopy(call->child(0));
+  if (!a || !isFiniteNumber(a)) return nullptr;
+  const PolishedNumber polished = polishNumber(a->value, tolerance);
+  Expr* re = polished.hasReal ? polishedPartNode(polished.real, false) : nullptr;
+  Expr* im = polished.hasImaginary ? polishedPartNode(polished.imaginary, true) : nullptr;
+  if (re && im) return sum(Complex(), re, im);
+  if (re || im) return re ? re : im;
+  return number(0.0);
+}
+
+// Constant(name): the physical constant (0 for an unknown name);
+// Constant(name, units): its value times the units, kept as a name.
+Expr* constantValue(Expr* call) {
+  if (call->count != 1 && call->count != 2) return nullptr;
+  const Expr* name = call->child(0);
+  if (name->kind != ExprKind::Symbol) return nullptr;
+  const double value = lookupConstant(name->nameView());
+  if (call->count == 1) return number(value);
+  const Expr* units = call->child(1);
+  Expr* unitName = units->kind == ExprKind::Symbol ? symbol(units->nameView()) : symbol(printedText(units));
+  return product(Complex(value), unitName);
+}
 
 // a° = a·π/180 in radian mode; in degree mode a itself.
 Expr* degreeSign(Expr* call) {

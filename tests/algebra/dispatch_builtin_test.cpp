@@ -105,6 +105,23 @@ TEST_F(Dispatcher, NumberFunctions) {
   });
 }
 
+TEST_F(Dispatcher, ConstantsAndPolishedNumbers) {
+  expectDispatched({
+      {F::Constant, {"\"light\""}, "299792458"},
+      {F::Constant, {"\"SPEED OF LIGHT\""}, "299792458"},
+      {F::Constant, {"\"Speed\""}, "0"},
+      {F::Constant, {"\"hbar eV\""}, "6.58212202e-16"},
+      {F::Constant, {"\"gravity\"", "\"m/s^2\""}, "(* 9.80665 m/s^2)"},
+      {F::PolishNumber, {"0.6666666666666666"}, "0.6666666666666666"},
+      {F::PolishNumber, {"0.7071067811865476"}, "(* 0.5 (^ 2 0.5))"},
+      {F::PolishNumber, {"0.05"}, "0.05"},
+      {F::PolishNumber, {"3.14159"}, "3.14159"},
+      {F::PolishNumber, {"0.5 + 0.8660254037844386i"}, "(+ 0.5 (* 0.5i (^ 3 0.5)))"},
+      {F::PolishNumber, {"1.0001", "0.001"}, "1"},
+      {F::PolishNumber, {"x"}, "none"},
+  });
+}
+
 TEST_F(Dispatcher, DegreeSignInDegreeModeIsTheNumber) {
   ScopedEvalModes degrees(EvalMode::Exact, AngleMode::Degrees);
   EXPECT_EQ(dispatched(F::DegreeSign, {"30"}), "30");
