@@ -1,10 +1,14 @@
 #include "app/engine_hooks.h"
 
 #include "algebra/approximate.h"
+#include "algebra/builtin_hooks.h"
 #include "algebra/canonical_form.h"
+#include "algebra/dispatch_builtin.h"
+#include "algebra/simplification_rules.h"
 #include "app/code_file.h"
 #include "lang/code_file_registry.h"
 #include "lang/eval_hooks.h"
+#include "output/expr_printer.h"
 
 namespace vantrel {
 
@@ -12,6 +16,11 @@ void installEngineHooks() {
   EvalHooks& hooks = evalHooks();
   hooks.canonicalize = canonicalize;
   hooks.approximate = approximate;
+  hooks.dispatchBuiltin = [](Expr* call, VariableTable&) { return dispatchBuiltin(call); };
+  installSimplificationRules();
+  BuiltinHooks builtins = builtinHooks();
+  builtins.printExpr = [](const Expr* e) { return toText(e, PrintSettings{}); };
+  setBuiltinHooks(builtins);
   installCodeFileLoader(codeFileRegistry());
 }
 
