@@ -36,8 +36,18 @@ os.write(fd, b'abc\x03'); until_prompt()
 os.write(fd, b'2+2\r'); out = until_prompt(); expect('4', out)
 if 'abc' in out:
     print('FAIL: Ctrl-C did not clear the line'); sys.exit(1)
-os.write(fd, b'while(1);end\r'); time.sleep(0.5); os.write(fd, b'\x03')
-expect('Operation Cancelled', until_prompt())
+# Ctrl-C is a signal only once the line has been read and the loop runs; on
+# a busy machine that can take a while, so keep pressing it until it lands.
+os.write(fd, b'while(1);end\r')
+out = ''
+end = time.time() + 30
+while time.time() < end and 'Operation Cancelled' not in out:
+    time.sleep(0.3)
+    os.write(fd, b'\x03')
+    out += until_prompt(timeout=3)
+expect('Operation Cancelled', out)
+if not out.endswith('> '):
+    out += until_prompt()
 os.write(fd, b'5*5\r'); expect('25', until_prompt())
 os.write(fd, b'\x04')
 os.waitpid(pid, 0)

@@ -121,8 +121,10 @@ check_shot "$shot"
 timeout 10 "$program" >"$work/second.log" 2>&1 || { echo "second start failed"; cat "$work/second.log"; exit 1; }
 grep -q "already running" "$work/second.log"
 
-xdotool key ctrl+q
-for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in 1 2 3; do
+  xdotool key ctrl+q
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break 2; sleep 0.1; done
+done
 if kill -0 "$app_pid" 2>/dev/null; then echo "the program did not quit"; exit 1; fi
 wait "$app_pid" || { echo "the program ended with an error"; cat "$work/app.log"; exit 1; }
 app_pid=""
@@ -139,15 +141,22 @@ start_and_shoot() {
   rm -f "$shot"
   "$program" >>"$work/app.log" 2>&1 &
   app_pid=$!
+  local win=""
   for _ in $(seq 300); do
-    xdotool search --onlyvisible --name "Vantrel" >/dev/null 2>&1 && break
+    win="$(xdotool search --onlyvisible --name "Vantrel" 2>/dev/null | head -n1 || true)"
+    [ -n "$win" ] && break
     sleep 0.1
   done
   sleep 0.5
+  # Without a window manager keys go to the focused window: focus it, and on
+  # a busy machine press Print again until the screenshot appears.
+  [ -n "$win" ] && xdotool windowfocus --sync "$win" 2>/dev/null || true
   xdotool key Home
   sleep 0.3
-  xdotool key Print
-  for _ in $(seq 200); do [ -s "$shot" ] && break; sleep 0.1; done
+  for _ in 1 2 3 4; do
+    xdotool key Print
+    for _ in $(seq 50); do [ -s "$shot" ] && break 2; sleep 0.1; done
+  done
   [ -s "$shot" ] || { echo "no screenshot after restart"; cat "$work/app.log"; exit 1; }
 }
 start_and_shoot
