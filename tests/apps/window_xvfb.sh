@@ -59,7 +59,7 @@ for _ in $(seq 200); do [ -s "$shot" ] && break; sleep 0.1; done
 [ -s "$shot" ] || { echo "no screenshot at $shot"; cat "$work/app.log"; exit 1; }
 
 # The entry's text is drawn at the left and its result right-aligned under
-# it: both halves of the first entry must hold dark (text) pixels, or only the
+# it, the value 12412 rather than the entry's text: both halves of the first entry must hold dark (text) pixels, or only the
 # left one when the entry was not evaluated ($2 = "no-result").
 check_shot() {
 python3 - "$1" "${2:-result}" <<'PY'
@@ -109,8 +109,17 @@ left = dark(0, 200, 0, 30)
 right = dark(width // 2, width, 20, 60)
 print(f"dark pixels: input {left}, result {right}")
 assert left > 30, "the entry's text is missing"
+def ink_width(x0, x1, y0, y1):
+    xs = [x for y in range(y0, min(y1, height)) for x in range(x0, min(x1, width))
+          if max(rows[y][3 * x:3 * x + 3]) < 80]
+    return max(xs) - min(xs) + 1 if xs else 0
 if sys.argv[2] == "result":
     assert right > 30, "the result is missing"
+    # "12345+67" evaluates to "12412": five digits drawn as wide as five of
+    # the entry's eight characters, not the entry's text repeated.
+    ratio = ink_width(width // 2, width, 20, 60) / max(1, ink_width(0, width // 2, 0, 20))
+    print(f"result width / entry width {ratio:.2f}")
+    assert 0.45 < ratio < 0.75, "the result is not 12412"
 else:
     assert right == 0, "the entry was evaluated"
 PY
