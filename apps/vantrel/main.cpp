@@ -7,6 +7,7 @@
 // notebook, the settings and the crash guard's "Crash" = 0.
 #include "app/application.h"
 #include "app/notebook_evaluator.h"
+#include "app/variable_catalog.h"
 #include "ui/platform/files.h"
 #include "ui/platform/freetype_font.h"
 #include "ui/platform/key_value_store.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   NotebookScreen screen(app, *window, fonts.fonts(), scale);
+  VariableCatalog catalog(app.variables(), app.settings());
+  screen.setCatalogSource(&catalog);
   screen.setOpenUrl(openWebPage);
   screen.setManualUrl(manualUrl());
   screen.setFontSizeChanged([&](int size) {

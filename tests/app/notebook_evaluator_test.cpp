@@ -1,6 +1,7 @@
 #include "app/notebook_evaluator.h"
 
 #include "app/application.h"
+#include "app/variable_catalog.h"
 #include "support/temp_folder.h"
 #include "ui/platform/key_value_store.h"
 
@@ -78,6 +79,17 @@ TEST_F(NotebookEvaluatorTest, VariablesAndUserFunctionsLastAcrossEntries) {
   // A new notebook forgets them.
   m_app.newNotebook();
   EXPECT_EQ(shown(solve(u"x+1")), u"x+1");
+}
+
+TEST_F(NotebookEvaluatorTest, TheCatalogListsTheNotebooksVariables) {
+  VariableCatalog catalog(m_app.variables(), m_app.settings());
+  EXPECT_TRUE(catalogItems(CatalogGroup::Variables, &m_app.notebook(), &catalog).empty());
+  solve(u"x=5");
+  solve(u"half=1/2");
+  solve(u"f(t)=t^2");
+  const std::vector<CatalogItem> expected = {
+      {u"f", u"t^2", u"f"}, {u"half", u"1/2", u"half"}, {u"x", u"5", u"x"}};
+  EXPECT_EQ(catalogItems(CatalogGroup::Variables, &m_app.notebook(), &catalog), expected);
 }
 
 TEST_F(NotebookEvaluatorTest, AnsOfAnEditedEntryIsNotItsOldValue) {
