@@ -46,6 +46,8 @@ class Session {
   bool load(const std::string& path, std::string& message);
 
   const Settings& settings() const { return m_settings; }
+  // A new pool copy of the last entry's result; null when it gave none.
+  Expr* lastResult() const { return m_results.empty() ? nullptr : m_results.back().value(); }
 
  private:
   friend struct SessionHooks;

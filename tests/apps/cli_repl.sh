@@ -32,7 +32,15 @@ def expect(what, text):
 
 until_prompt()
 os.write(fd, b'1/3\r'); expect('1/3  \u2248 0.33333', until_prompt())
-os.write(fd, b'abc\x03'); until_prompt()
+# Type, wait for the echo as a person would, then press Ctrl-C.
+os.write(fd, b'abc')
+seen, end = '', time.time() + 20
+while time.time() < end and 'abc' not in seen:
+    r, _, _ = select.select([fd], [], [], 0.1)
+    if r:
+        seen += os.read(fd, 4096).decode('utf-8', 'replace')
+time.sleep(0.2)
+os.write(fd, b'\x03'); until_prompt()
 os.write(fd, b'2+2\r'); out = until_prompt(); expect('4', out)
 if 'abc' in out:
     print('FAIL: Ctrl-C did not clear the line'); sys.exit(1)
