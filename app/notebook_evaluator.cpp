@@ -1,6 +1,7 @@
 #include "app/notebook_evaluator.h"
 
 #include "app/engine_hooks.h"
+#include "app/entry_run.h"
 #include "app/expr_result_view.h"
 #include "app/notebook.h"
 #include "app/settings.h"
@@ -10,7 +11,6 @@
 #include "core/node_pool.h"
 #include "lang/eval_hooks.h"
 #include "lang/eval_messages.h"
-#include "lang/stack_machine.h"
 #include "lang/variables.h"
 
 #include <memory>
@@ -106,14 +106,13 @@ void StackMachineEvaluator::evaluate(Entry& entry, const EvaluationContext& cont
     takeEntryError(entry);
     return;
   }
-  ScriptVm vm(entry.code);
-  Expr* result = vm.run(*context.variables);
-  if (nodePool().outOfMemory()) {
-    result = nullptr;
-    recordOutOfMemory();
-  }
+  Expr* result = runEntryCode(entry.code, *context.variables);
   if (!result) {
-    if (!errorRecord().hasError()) errorRecord().record(-1, u"", messages::kNoOutput);
+    // A script that stopped itself shows nothing and is no error.
+    if (!errorRecord().hasError()) {
+      entry.evaluated = true;
+      return;
+    }
     takeEntryError(entry);
     if (entry.result.message == messages::kOutOfMemory) entry.result.status = EntryStatus::OutOfMemory;
     return;
