@@ -1,6 +1,6 @@
-// Running an entry's compiled code as the notebook's evaluator does: an
-// exhausted pool is always "Out of memory", and a script that stopped itself
-// is no failure.
+// Running an entry's compiled code, shared by the notebook's evaluator and
+// the terminal front end: an exhausted pool is always "Out of memory", and a
+// script that stopped itself is no failure.
 #pragma once
 
 #include "core/expr.h"

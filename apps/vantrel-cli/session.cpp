@@ -2,18 +2,17 @@
 
 #include "app/code_file.h"
 #include "app/engine_hooks.h"
+#include "app/entry_run.h"
 #include "apps/vantrel-cli/cancel_signals.h"
 #include "core/error_record.h"
 #include "core/eval_mode.h"
 #include "core/expr_builders.h"
 #include "core/function_id.h"
-#include "core/node_pool.h"
 #include "lang/code_file_registry.h"
 #include "lang/compiler.h"
 #include "lang/eval_hooks.h"
 #include "lang/eval_messages.h"
 #include "lang/script_source.h"
-#include "lang/stack_machine.h"
 #include "ui/platform/files.h"
 
 #include <chrono>
@@ -100,14 +99,9 @@ EntryOutcome Session::evaluate(const std::string& utf8) {
   options.entryIndex = static_cast<int>(m_results.size());
   Expr* result = nullptr;
   if (compileText(fromTypedUtf8(utf8), code, options)) {
-    ScriptVm vm(std::move(code));
-    result = vm.run(m_variables);
+    result = runEntryCode(std::move(code), m_variables);
   } else if (!errorRecord().hasError()) {
     errorRecord().record(-1, u"", messages::kNoOutput);
-  }
-  if (result && nodePool().outOfMemory()) {
-    result = nullptr;
-    errorRecord().record(-1, u"", messages::kOutOfMemory);
   }
 
   Variable& stored = m_results.emplace_back();
