@@ -7,30 +7,6 @@
 namespace vantrel {
 namespace {
 
-bool hasText(InstrClass op) {
-  switch (op) {
-    case InstrClass::NameInstr:
-    case InstrClass::ConstantInstr:
-    case InstrClass::UserNameInstr:
-    case InstrClass::StringInstr:
-    case InstrClass::TargetInstr:
-    case InstrClass::SettingInstr:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool isInstrClass(int op) {
-  switch (static_cast<InstrClass>(op)) {
-#define VANTREL_INSTR_CASE(name, value) case InstrClass::name:
-    VANTREL_INSTR_CLASSES(VANTREL_INSTR_CASE)
-#undef VANTREL_INSTR_CASE
-    return op >= 0 && op < 256;
-  }
-  return false;
-}
-
 // What the section of one script holds before its instructions.
 struct SectionHead {
   bool flag = false;
@@ -137,7 +113,7 @@ bool serializeInstructions(Archive& a, std::vector<Instr>& code) {
     }
     if (in.op == InstrClass::NumberInstr) {
       if (!a.serialize(in.number)) return false;
-    } else if (hasText(in.op)) {
+    } else if (instrClassHasText(in.op)) {
       if (a.isWriting() && in.text.empty()) {
         WString empty;
         if (!a.serialize(empty)) return false;

@@ -12,24 +12,6 @@ bool isKnownEntryType(int type) {
          entryTypeHasView(type);
 }
 
-bool instrClassHasText(InstrClass op) {
-  switch (op) {
-    case InstrClass::NameInstr:
-    case InstrClass::ConstantInstr:
-    case InstrClass::UserNameInstr:
-    case InstrClass::StringInstr:
-    case InstrClass::TargetInstr:
-    case InstrClass::SettingInstr:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool isInstrClass(int op) {
-  return op >= 0 && op <= 255 && instrClassName(InstrClass(op)) != "?";
-}
-
 WString Entry::text() const {
   WString out;
   for (size_t i = 0; i < rows.size(); ++i) {

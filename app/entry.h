@@ -44,12 +44,6 @@ struct EntryRow {
   bool operator==(const EntryRow&) const = default;
 };
 
-// Instruction classes whose text is stored in notebook and code files
-// (NumberInstr stores its number instead; the others store neither).
-bool instrClassHasText(InstrClass op);
-// True for a value that is an instruction class.
-bool isInstrClass(int op);
-
 struct EntryResult {
   EntryStatus status = EntryStatus::Ok;
   int line = 0;           // 1-based; 0 when there is none

@@ -59,4 +59,22 @@ bool hasBalancedStack(const std::vector<Instr>& code) {
   return depth == 1 || (statement && depth == 0);
 }
 
+bool instrClassHasText(InstrClass op) {
+  switch (op) {
+    case InstrClass::NameInstr:
+    case InstrClass::ConstantInstr:
+    case InstrClass::UserNameInstr:
+    case InstrClass::StringInstr:
+    case InstrClass::TargetInstr:
+    case InstrClass::SettingInstr:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isInstrClass(int op) {
+  return op >= 0 && op <= 255 && instrClassName(InstrClass(op)) != "?";
+}
+
 }  // namespace vantrel

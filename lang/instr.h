@@ -47,6 +47,12 @@ enum class InstrClass : uint8_t {
 // "OperatorInstr", ...; "?" for a value that is not an instruction class.
 std::string_view instrClassName(InstrClass op);
 
+// Instruction classes whose text is stored in notebook and code files
+// (NumberInstr stores its number instead; the others store neither).
+bool instrClassHasText(InstrClass op);
+// True for a value read from a file that is an instruction class.
+bool isInstrClass(int op);
+
 // Operator codes of OperatorInstr. Most are the character code of the sign.
 namespace OperatorCode {
 inline constexpr uint8_t Negate = 1;         // unary minus
