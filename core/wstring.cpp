@@ -74,6 +74,13 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
+WString lowerAscii(WStringView s) {
+  WString out(s);
+  for (WChar& c : out)
+    if (c >= u'A' && c <= u'Z') c = WChar(c + 32);
+  return out;
+}
+
 WString toWString(std::string_view ascii) {
   WString out;
   out.reserve(ascii.size());

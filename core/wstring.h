@@ -33,6 +33,10 @@ inline constexpr WChar Division = 247;     // ÷, display only
 // ASCII text to WString (each byte becomes one character).
 WString toWString(std::string_view ascii);
 
+// A copy with the ASCII capitals A-Z turned into small letters; other
+// characters are kept.
+WString lowerAscii(WStringView text);
+
 // UTF-8 text to WString: the private sign codes are mapped from their Unicode
 // characters (π → 136, ∞ → 172, ...), other characters in the Basic
 // Multilingual Plane are kept, characters outside it become '?'. So do

@@ -16,13 +16,6 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kE = 2.718281828459045;
 constexpr double kEulerGamma = 0.5772156649015329;
 
-WString lowerAscii(WStringView s) {
-  WString out(s);
-  for (WChar& c : out)
-    if (c >= u'A' && c <= u'Z') c = WChar(c + 32);
-  return out;
-}
-
 bool isReservedWord(WStringView name) {
   WString lower = lowerAscii(name);
   for (std::u16string_view word : {u"end", u"else", u"all", u"break", u"list", u"matrix",

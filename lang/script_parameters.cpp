@@ -17,13 +17,6 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kE = 2.718281828459045;
 constexpr double kEulerGamma = 0.5772156649015329;
 
-WString lowerAscii(WStringView s) {
-  WString out(s);
-  for (WChar& c : out)
-    if (c >= u'A' && c <= u'Z') c = WChar(c + 32);
-  return out;
-}
-
 WStringView trim(WStringView s) {
   while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
