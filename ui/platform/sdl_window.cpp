@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 namespace vantrel {
 namespace {
@@ -108,6 +109,17 @@ std::unique_ptr<SdlWindow> SdlWindow::open(WStringView title, int width, int hei
                                            std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("Cannot open the display: ") + SDL_GetError();
+    return nullptr;
+  }
+  // When no display answers, SDL falls back to drivers that draw nowhere; a
+  // window nobody can see would look like a program that hangs. Those drivers
+  // are used only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && *asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (error) *error = "Cannot open the display: no display server answered";
     return nullptr;
   }
   auto state = std::make_unique<State>();
