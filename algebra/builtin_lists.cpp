@@ -362,7 +362,8 @@ Expr* table(Expr* call) {
 
 // add_func_loop(name, list, start, extra): Σ name(list[k], extra) for k from
 // start (counted from 1) to the end, plus name(v, extra) for the List's own
-// value v when it is not 0; mult_func_loop the same product (neutral value 1).
+// value v when it is not 0; mult_func_loop the same product, where v takes
+// part when it is neither 0 (a List without a value) nor the neutral 1.
 // A call that returns the text err ends the loop with what it has; a call
 // that gives nothing makes the result 0.
 Expr* functionLoop(Expr* call) {
@@ -393,7 +394,9 @@ Expr* functionLoop(Expr* call) {
     if (step < 0) return number(0.0);
     if (step == 0) return total;
   }
-  if (items->value != neutral && apply(number(items->value)) < 0) return number(0.0);
+  if (items->value != neutral && items->value != Complex(0.0) && apply(number(items->value)) < 0) {
+    return number(0.0);
+  }
   return total;
 }
 

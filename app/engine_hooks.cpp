@@ -8,6 +8,7 @@
 #include "app/code_file.h"
 #include "lang/code_file_registry.h"
 #include "lang/eval_hooks.h"
+#include "lang/stack_machine.h"
 #include "output/expr_printer.h"
 
 namespace vantrel {
@@ -20,6 +21,12 @@ void installEngineHooks() {
   installSimplificationRules();
   BuiltinHooks builtins = builtinHooks();
   builtins.printExpr = [](const Expr* e) { return toText(e, PrintSettings{}); };
+  // Functions written in the language (script entries, include entries, code
+  // files such as the math library) are run by the stack machine.
+  builtins.callLibraryFunction = [](WStringView name, Expr* arguments) -> Expr* {
+    bool found = false;
+    return callLibraryFunction(name, arguments, found);
+  };
   setBuiltinHooks(builtins);
   installCodeFileLoader(codeFileRegistry());
 }
