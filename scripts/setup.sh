@@ -37,9 +37,12 @@ vantrel_install_packages() {
 vantrel_build() {
   local jobs
   jobs="$(nproc 2>/dev/null || echo 2)"
-  if [ ! -f "$VANTREL_BUILD/build.ninja" ]; then
+  # The benchmarks are built too, so that they keep compiling; running them
+  # is a separate step (see the README).
+  if [ ! -f "$VANTREL_BUILD/build.ninja" ] ||
+     ! grep -q '^VANTREL_BENCH:BOOL=ON' "$VANTREL_BUILD/CMakeCache.txt" 2>/dev/null; then
     cmake -S "$VANTREL_ROOT" -B "$VANTREL_BUILD" -G Ninja \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON -DVANTREL_BENCH=ON
   fi
   cmake --build "$VANTREL_BUILD" -j "$jobs"
 }
