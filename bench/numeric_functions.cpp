@@ -4,8 +4,8 @@
 // into a checksum counter, so a faster but wrong change shows up.
 //
 // Build with -DVANTREL_BENCH=ON; run build/bench/bench_numeric_functions.
+#include "core/complex_power.h"
 #include "core/function_id.h"
-#include "numeric/complex_power.h"
 #include "numeric/distributions.h"
 #include "numeric/function_evaluation.h"
 #include "numeric/gamma.h"

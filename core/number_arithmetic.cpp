@@ -1,5 +1,7 @@
 #include "core/number_arithmetic.h"
 
+#include "core/complex_power.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,15 +9,9 @@ namespace vantrel {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kE = 2.718281828459045;
-
 ClassedNumber classed(NumberTag tag) { return ClassedNumber{Complex(), tag}; }
 
 ClassedNumber finite(Complex z) { return normalizeNumber(ClassedNumber{z, NumberTag::Finite}); }
-
-// sign of a real: 0 at 0, −1 below, 1 above (the sign function on reals).
-double realSign(double x) { return x == 0.0 ? 0.0 : (x < 0.0 ? -1.0 : 1.0); }
 
 double modulus(const Complex& z) { return std::sqrt(z.re * z.re + z.im * z.im); }
 
@@ -138,7 +134,7 @@ ClassedNumber powerNumbers(ClassedNumber base, ClassedNumber exponent) {
   }
   switch (exponent.tag) {
     case NumberTag::Finite:
-      return finite(complexPower(b, e));
+      return finite(power(b, e));
     case NumberTag::PositiveInfinity:
     case NumberTag::NegativeInfinity: {
       // b^(+∞) grows for |b| > 1 and vanishes for |b| < 1; b^(−∞) the other way.
@@ -152,48 +148,6 @@ ClassedNumber powerNumbers(ClassedNumber base, ClassedNumber exponent) {
       break;
   }
   return classed(NumberTag::Indeterminate);
-}
-
-Complex complexSqrt(const Complex& z) {
-  if (z.im == 0.0) {
-    if (z.re < 0.0) return Complex(0.0, std::sqrt(-z.re));
-    return Complex(std::sqrt(z.re));
-  }
-  const double m = std::sqrt(modulus(z));
-  const double t = std::atan2(z.im, z.re) * 0.5;
-  return Complex(m * std::cos(t), m * std::sin(t));
-}
-
-Complex complexPower(const Complex& z, const Complex& w) {
-  const double p = w.re, q = w.im;
-  if (z.equalsReal(0.0) && p > 0.0) return Complex();
-  if (p == 0.5 && q == 0.0) return complexSqrt(z);
-  if (q == 0.0 && p > -1000.0 && p < 1000.0 && p - std::floor(p) == 0.0 && p != 0.0) {
-    const int n = static_cast<int>(std::fabs(p));
-    Complex r = z;
-    for (int k = 1; k < n; ++k) r *= z;
-    return p > 0.0 ? r : r.reciprocal();
-  }
-  // Polar form.
-  const double x = z.re, y = z.im;
-  const double rho = std::sqrt(x * x + y * y);
-  double theta;
-  if (y == 0.0) {
-    theta = (1.0 - realSign(x)) * kPi / 2.0;
-  } else if (x == 0.0) {
-    theta = realSign(y) * kPi / 2.0;
-  } else {
-    theta = std::atan(y / x) + realSign(y) * (1.0 - realSign(x)) * kPi / 2.0;
-  }
-  const double m = std::pow(rho, p) * std::pow(kE, -theta * q);
-  const double phi = std::log(rho) * q + theta * p;
-  double c = std::cos(phi), s = std::sin(phi);
-  if (c == 1.0 || c == -1.0) {
-    s = 0.0;
-  } else if (s == 1.0 || s == -1.0) {
-    c = 0.0;
-  }
-  return Complex(m * c, m * s);
 }
 
 }  // namespace vantrel

@@ -32,15 +32,7 @@ ClassedNumber addNumbers(ClassedNumber a, ClassedNumber b);
 // non-real factor of a real infinity gives ComplexInfinity).
 ClassedNumber multiplyNumbers(ClassedNumber a, ClassedNumber b);
 // base^exponent with the special values at 0 and the infinities; two finite
-// values use complexPower.
+// values use `power` (core/complex_power.h).
 ClassedNumber powerNumbers(ClassedNumber base, ClassedNumber exponent);
-
-// The complex power z^w on two finite values: 0^w = 0 for Re w > 0; w = 1/2 is
-// the principal square root; an integral real exponent below 1000 in
-// magnitude is repeated multiplication (its reciprocal for a negative one);
-// anything else goes through the polar form.
-Complex complexPower(const Complex& z, const Complex& w);
-// The principal square root (a negative real x gives i·sqrt(−x)).
-Complex complexSqrt(const Complex& z);
 
 }  // namespace vantrel

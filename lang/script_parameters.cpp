@@ -1,8 +1,8 @@
 #include "lang/script_parameters.h"
 
+#include "core/complex_power.h"
 #include "core/error_record.h"
 #include "core/expr_builders.h"
-#include "core/number_arithmetic.h"
 #include "lang/eval_messages.h"
 #include "lang/variables.h"
 
@@ -139,7 +139,7 @@ bool readSimpleNumber(WStringView text, Complex& value) {
     if (!readSimpleNumber(text.substr(0, caret), base) ||
         !readSimpleNumber(text.substr(caret + 1), exponent))
       return false;
-    value = complexPower(base, exponent);
+    value = power(base, exponent);
     return value.isFinite();
   }
   if (text.empty()) return false;

@@ -1,5 +1,6 @@
 #include "lang/stack_machine.h"
 
+#include "core/complex_power.h"
 #include "core/error_record.h"
 #include "core/eval_mode.h"
 #include "core/expr_builders.h"
@@ -514,7 +515,7 @@ bool ScriptVm::applyOperator(const Instr& in, Run& r) {
     case Op::Assign: value = equation(a, b); break;
     case Op::Exponent:
       if (isFiniteNumber(a) && isFiniteNumber(b))
-        value = number(a->value * complexPower(Complex(10), b->value));
+        value = number(a->value * power(Complex(10), b->value));
       else
         value = product(Complex(1), a, powerOf(number(Complex(10)), b));
       break;

@@ -1,5 +1,7 @@
 #include "numeric/elementary.h"
 
+#include "core/complex_power.h"
+
 #include <cmath>
 
 namespace vantrel::elementary {
@@ -49,16 +51,7 @@ Complex sign(Complex z) {
 
 Complex ln(Complex z) {
   z = unsignedZeros(z);
-  const double x = std::fabs(z.re), y = std::fabs(z.im);
-  const double big = std::fmax(x, y), small = std::fmin(x, y);
-  double real;
-  if (big > 0.5 && big < 2 && std::isfinite(small)) {
-    // ln|z| near |z| = 1 from ½·log1p(|z|² − 1) without cancellation.
-    real = 0.5 * std::log1p((big - 1) * (big + 1) + small * small);
-  } else {
-    real = std::log(std::hypot(x, y));
-  }
-  return Complex(real, z.im == 0 && z.re >= 0 ? 0.0 : std::atan2(z.im, z.re));
+  return Complex(logModulus(z), z.im == 0 && z.re >= 0 ? 0.0 : std::atan2(z.im, z.re));
 }
 
 Complex log10(Complex z) {
@@ -67,20 +60,7 @@ Complex log10(Complex z) {
   return Complex(w.re * kInverseLn10, w.im * kInverseLn10);
 }
 
-Complex sqrt(Complex z) {
-  z = unsignedZeros(z);
-  if (z.im == 0) {
-    return z.re < 0 ? Complex(0.0, std::sqrt(-z.re)) : Complex(std::sqrt(z.re));
-  }
-  if (std::isinf(z.im)) return Complex(INFINITY, z.im);
-  double x = z.re, y = z.im, scale = 1;
-  if (std::fabs(x) > 1e300 || std::fabs(y) > 1e300) {
-    x *= 0.25, y *= 0.25, scale = 2;  // keeps |x| + |z| finite
-  }
-  const double t = std::sqrt(0.5 * (std::fabs(x) + std::hypot(x, y)));
-  if (x >= 0) return Complex(scale * t, scale * (y / (2 * t)));
-  return Complex(scale * (std::fabs(y) / (2 * t)), scale * std::copysign(t, y));
-}
+Complex sqrt(Complex z) { return complexSqrt(z); }
 
 Complex cos(Complex z) {
   if (z.im == 0) return Complex(std::cos(z.re));

@@ -1,7 +1,7 @@
 #include "numeric/function_evaluation.h"
 
+#include "core/complex_power.h"
 #include "core/function_id.h"
-#include "numeric/complex_power.h"
 #include "numeric/elementary.h"
 #include "numeric/gamma.h"
 #include "numeric/rounding.h"

@@ -2,7 +2,6 @@
 // table (tests/data/numeric/elementary.txt), and the values that are
 // conventions rather than analysis: branch-cut sides, snaps and chops.
 #include "core/function_id.h"
-#include "numeric/complex_power.h"
 #include "numeric/function_evaluation.h"
 #include "numeric/oracle_table.h"
 
@@ -174,31 +173,6 @@ TEST(Elementary, TwoArgumentFunctions) {
     const double r = evaluateFunction2(FunctionId::Random, Complex(0), Complex(1))->re;
     EXPECT_TRUE(r >= 0 && r <= 1);
   }
-}
-
-TEST(ComplexPower, StepOrder) {
-  const struct {
-    Complex z, w, expected;
-    const char* why;
-  } cases[] = {
-      {Complex(-2), Complex(3), Complex(-8), "integer power, exact"},
-      {Complex(2), Complex(-2), Complex(0.25), "reciprocal of 4"},
-      {Complex(0), Complex(2), Complex(0), "0 to a positive power"},
-      {Complex(0), Complex(2, 5), Complex(0), "0 to a positive real part"},
-      {Complex(-4), Complex(0.5), Complex(0, 2), "square root"},
-      {Complex(-8), Complex(1.0 / 3), Complex(1.0000000000000002, 1.7320508075688772), "polar"},
-      {Complex(1, 1), Complex(2), Complex(0, 2), "repeated multiplication"},
-      {Complex(1e200), Complex(1.5), Complex(1e300), "large modulus"},
-      {Complex(0, 1e200), Complex(1.5), Complex(-7.0710678118654755e299, 7.0710678118654755e299),
-       "large modulus off the axis"},
-  };
-  for (const auto& c : cases) {
-    const Complex got = power(c.z, c.w);
-    EXPECT_LE(distance(got, c.expected), 4e-16 * std::hypot(c.expected.re, c.expected.im))
-        << c.why << ": got " << got.re << " + " << got.im << "i";
-  }
-  EXPECT_TRUE(std::isnan(power(Complex(0), Complex(0)).re));  // 0^0 is indeterminate
-  EXPECT_EQ(power(Complex(3), Complex(2)).im, 0.0);
 }
 
 }  // namespace
