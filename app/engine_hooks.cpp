@@ -6,12 +6,66 @@
 #include "algebra/dispatch_builtin.h"
 #include "algebra/simplification_rules.h"
 #include "app/code_file.h"
+#include "core/error_record.h"
+#include "core/expr_builders.h"
+#include "core/node_pool.h"
 #include "lang/code_file_registry.h"
 #include "lang/eval_hooks.h"
 #include "lang/stack_machine.h"
+#include "lang/substitution.h"
+#include "numeric/numeric_program.h"
 #include "output/expr_printer.h"
 
+#include <vector>
+
 namespace vantrel {
+
+namespace {
+
+// User functions of the notebook inside compiled programs (plots, fractals).
+// A function's index is its slot in the global table of the latest run.
+const Variable* programUserFunction(int index, size_t argc) {
+  const VariableTable* globals = evalState().globals;
+  if (!globals || index < 0 || index >= globals->size()) return nullptr;
+  const Variable& f = globals->at(index);
+  return f.isFunction() && f.params.size() == argc ? &f : nullptr;
+}
+
+std::optional<ProgramUserFunction> resolveProgramUserFunction(WStringView name) {
+  const VariableTable* globals = evalState().globals;
+  const int slot = globals ? globals->find(name) : -1;
+  if (slot < 0 || !globals->at(slot).isFunction()) return std::nullopt;
+  return ProgramUserFunction{slot, static_cast<int>(globals->at(slot).params.size())};
+}
+
+// f(args) as the stack machine applies it (substitution into the body), then
+// approximated; only a finite number is a value. The nodes used are released
+// and an error raised on the way is dropped: a sample leaves no trace.
+bool evaluateProgramUserFunction(int index, int argc, const Complex* args, Complex* out) {
+  const Variable* f = programUserFunction(index, static_cast<size_t>(argc));
+  if (!f) return false;
+  NodePool& pool = nodePool();
+  const uint32_t mark = pool.used();
+  const bool wasOutOfMemory = pool.outOfMemory();
+  const bool hadError = errorRecord().hasError();
+  Expr* value = f->value();
+  if (value) {
+    std::vector<Expr*> values;
+    for (int i = 0; i < argc; ++i) values.push_back(number(args[i]));
+    value = substituteSymbols(value, f->params, values);
+  }
+  if (value) value = hookCanonicalize(value);
+  if (value) value = hookApproximate(value);
+  const bool raised = !hadError && errorRecord().hasError();
+  const bool ok = value && isFiniteNumber(value) && !pool.outOfMemory() && !raised;
+  if (ok) *out = value->value;
+  if (raised) errorRecord().clear();
+  pool.rewindTo(mark);
+  if (wasOutOfMemory) pool.markOutOfMemory();
+  return ok;
+}
+
+}  // namespace
 
 void installEngineHooks() {
   EvalHooks& hooks = evalHooks();
@@ -29,6 +83,8 @@ void installEngineHooks() {
   };
   setBuiltinHooks(builtins);
   installCodeFileLoader(codeFileRegistry());
+  setProgramUserFunctionResolver(resolveProgramUserFunction);
+  setProgramUserFunctionEvaluator(evaluateProgramUserFunction);
 }
 
 }  // namespace vantrel

@@ -1,7 +1,8 @@
 // Evaluations per second of typical numeric workloads: sin, the complex
-// power, NormalCdf, StudentTCdf and lnGamma on ordinary arguments. Each
-// benchmark reports its rate as items per second and accumulates its results
-// into a checksum counter, so a faster but wrong change shows up.
+// power, NormalCdf, StudentTCdf and lnGamma on ordinary arguments, and runs of
+// a compiled fractal formula. Each benchmark reports its rate as items per
+// second and accumulates its results into a checksum counter, so a faster but
+// wrong change shows up.
 //
 // Build with -DVANTREL_BENCH=ON; run build/bench/bench_numeric_functions.
 #include "core/complex_power.h"
@@ -9,6 +10,7 @@
 #include "numeric/distributions.h"
 #include "numeric/function_evaluation.h"
 #include "numeric/gamma.h"
+#include "numeric/numeric_program.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +65,35 @@ void complexPowerInteger(benchmark::State& state) {
   run(state, spread(0.1, 4), [](double x) { return power(Complex(x, 0.5), Complex(5)).re; });
 }
 BENCHMARK(complexPowerInteger);
+
+// The fractal formula z^2 + c as the program runner sees it, iterated from
+// z = 0 for a row of points c across the Mandelbrot set until |z| > 2 or 64
+// steps; one item is one program run.
+void fractalProgramRun(benchmark::State& state) {
+  using P = ProgramEntry;
+  const std::array<ProgramEntry, 5> program = {P::variableOf(u'z'), P::number(2),
+                                               P::op(ProgramOperator::Power), P::variableOf(u'c'),
+                                               P::op(ProgramOperator::Add)};
+  std::array<Complex, program.size()> stack;
+  const std::vector<double> xs = spread(-2, 0.5);
+  int64_t runs = 0;
+  double checksum = 0;
+  for (auto _ : state) {
+    for (double x : xs) {
+      ProgramInputs inputs{{{u'z', Complex()}, {u'c', Complex(x, 0.6)}, {}}};
+      for (int step = 0; step < 64; ++step) {
+        ++runs;
+        const std::optional<Complex> z = runComplexProgram(program, inputs, AngleMode::Radians, stack);
+        if (!z || z->re * z->re + z->im * z->im > 4) break;
+        inputs[0].value = *z;
+        checksum += 1;
+      }
+    }
+  }
+  state.SetItemsProcessed(runs);
+  state.counters["checksum"] = checksum / static_cast<double>(state.iterations());
+}
+BENCHMARK(fractalProgramRun);
 
 void normalCdf(benchmark::State& state) {
   run(state, spread(-4, 4), [](double x) {

@@ -246,6 +246,8 @@ std::optional<Complex> evaluateFunction2(uint8_t id, Complex a, Complex b) {
   }
 }
 
+double radiansToAngle(AngleMode mode) { return factors(mode).result; }
+
 int angleUseCount() { return g_angleUses; }
 void resetAngleUseCount() { g_angleUses = 0; }
 void setRandomSource(int (*source)()) { g_randomSource = source; }

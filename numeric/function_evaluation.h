@@ -34,6 +34,10 @@ std::optional<Complex> evaluateFunction2(uint8_t id, Complex a, Complex b);
 // 49, 50).
 std::optional<Complex> evaluateProgramFunction(uint8_t id, Complex z, AngleMode mode);
 
+// The factor that turns an angle in radians into `mode`'s unit (1 for
+// radians), as applied to the results of acos … acot.
+double radiansToAngle(AngleMode mode);
+
 // The angle-use counter.
 int angleUseCount();
 void resetAngleUseCount();

@@ -3,13 +3,15 @@
 
 Usage: python3 tools/gen_numeric_oracle.py
   Writes tests/data/numeric/special_functions.txt (real special functions and
-  the fifteen distributions) and tests/data/numeric/elementary.txt (the complex
-  elementary functions by function id). Needs python3-mpmath.
+  the fifteen distributions), tests/data/numeric/elementary.txt (the complex
+  elementary functions by function id) and tests/data/numeric/programs.txt
+  (small compiled programs run on complex inputs). Needs python3-mpmath.
 
 Every value is computed by mpmath with 50 significant digits from the double
 arguments exactly as written, then rounded to the nearest double. Line format:
   name argument-count arguments... expected            (real table)
   id re im expected-re expected-im                      (complex table)
+  mode z-re z-im c-re c-im expected-re expected-im postfix-tokens...  (programs)
 Values are printed with 17 significant digits; "inf", "-inf", "nan" as such.
 """
 import math
@@ -273,6 +275,101 @@ def complex_rows():
     return rows
 
 
+# ---------------------------------------------------------- program table
+#
+# Postfix programs over the variables z and c, run in an angle mode (R
+# radians, D degrees, G gradians). Tokens: numbers; z, c; + - * / ^; "neg"
+# (unary minus); "i" (pushes the imaginary unit); "!"; "E" (a·10^b); and the
+# built-in functions below by name, each with its function id and argument
+# count (the test turns the tokens into program entries the same way).
+
+ANGLE_UNIT = {"R": M(1), "D": mp.pi / 180, "G": mp.pi / 200}
+PROGRAM_FUNCTIONS = {
+    # name: (argument count, takes an angle, gives an angle, value)
+    "cos": (1, True, False, mp.cos), "sin": (1, True, False, mp.sin),
+    "tan": (1, True, False, mp.tan), "asin": (1, False, True, mp.asin),
+    "atan": (1, False, True, mp.atan), "exp": (1, False, False, mp.exp),
+    "ln": (1, False, False, mp.log), "sqrt": (1, False, False, mp.sqrt),
+    "abs": (1, False, False, abs), "cosh": (1, False, False, mp.cosh),
+    "atan2": (2, False, True, lambda a, b: mp.atan2(b.real, a.real)),
+    "nPr": (2, False, False, lambda n, r: mp.ff(n.real, r.real)),
+    "nCr": (2, False, False, lambda n, r: mp.binomial(n.real, r.real)),
+}
+
+
+def run_program(mode, tokens, z, c):
+    unit = ANGLE_UNIT[mode]
+    stack = []
+    for t in tokens:
+        if t == "z":
+            stack.append(z)
+        elif t == "c":
+            stack.append(c)
+        elif t == "i":
+            stack.append(mp.mpc(0, 1))
+        elif t == "neg":
+            stack.append(-stack.pop())
+        elif t == "!":
+            stack.append(mp.factorial(stack.pop()))
+        elif t in ("+", "-", "*", "/", "^", "E"):
+            b, a = stack.pop(), stack.pop()
+            stack.append({"+": lambda: a + b, "-": lambda: a - b, "*": lambda: a * b,
+                          "/": lambda: a / b, "^": lambda: mp.power(a, b),
+                          "E": lambda: a * mp.power(10, b)}[t]())
+        elif t in PROGRAM_FUNCTIONS:
+            argc, takes, gives, f = PROGRAM_FUNCTIONS[t]
+            args = stack[len(stack) - argc:]
+            del stack[len(stack) - argc:]
+            if takes:
+                args = [a * unit for a in args]
+            value = f(*args)
+            stack.append(value / unit if gives else value)
+        else:
+            stack.append(M(float(t)))
+    assert len(stack) == 1, tokens
+    return mp.mpc(stack[0])
+
+
+PROGRAMS = [
+    ("R", (1.5, 2.0), (0, 0), "z 3 ^ 2 z * - 1 +"),
+    ("R", (-0.75, 0.5), (0, 0), "z 4 ^ z 3 ^ 2 * + 0.5 z * - 3 +"),
+    ("R", (0.3, -0.7), (-0.8, 0.156), "z 2 ^ c +"),
+    ("R", (-1.25, 0.5), (2.0, -3.0), "z c * z c / -"),
+    ("R", (0.6, 0.8), (0, 0), "z 1 z / +"),
+    ("R", (0.5, 0.25), (0, 0), "z i * 1 +"),
+    ("R", (2.0, -1.0), (0, 0), "z neg 5 ^"),
+    ("R", (2.0, -1.0), (0, 0), "z -3 ^"),
+    ("R", (-4.0, 3.0), (0, 0), "z 0.5 ^"),
+    ("R", (1.5, 0.5), (0.25, -1.5), "z c ^"),
+    ("R", (-2.0, 0.0), (0, 0), "z 0.5 ^ i -"),
+    ("R", (1.5, 2.0), (0, 0), "z 2 neg E"),
+    ("R", (0, 0), (0, 0), "2.5 3 E"),
+    ("R", (0, 0), (0, 0), "5 !"),
+    ("R", (0.5, 0.0), (0, 0), "z !"),
+    ("R", (4.5, 0.0), (0, 0), "z ! 2 +"),
+    ("D", (30.0, 0.0), (0, 0), "z sin"),
+    ("R", (30.0, 0.0), (0, 0), "z sin"),
+    ("G", (50.0, 0.0), (0, 0), "z sin"),
+    ("D", (30.0, 1.0), (0, 0), "z cos"),
+    ("D", (0.5, 0.0), (0, 0), "z asin"),
+    ("G", (1.0, 0.0), (0, 0), "z atan"),
+    ("D", (45.0, 0.0), (0, 0), "z tan 2 *"),
+    ("R", (0.5, 1.5), (0, 0), "z exp z ln *"),
+    ("R", (-3.0, 4.0), (0, 0), "z sqrt z abs +"),
+    ("D", (1.0, 0.0), (1.0, 0.0), "z c atan2"),
+    ("R", (-1.0, 0.0), (1.0, 0.0), "z c atan2"),
+    ("R", (5.0, 0.0), (2.0, 0.0), "z c nCr z c nPr +"),
+]
+
+
+def program_rows():
+    rows = []
+    for mode, (zr, zi), (cr, ci), text in PROGRAMS:
+        w = run_program(mode, text.split(), mpc(zr, zi), mpc(cr, ci))
+        rows.append((mode, zr, zi, cr, ci, w.real, w.imag, text))
+    return rows
+
+
 def main():
     os.makedirs("tests/data/numeric", exist_ok=True)
     with open("tests/data/numeric/special_functions.txt", "w") as out:
@@ -285,6 +382,12 @@ def main():
         out.write("# function-id re im expected-re expected-im\n")
         for fid, x, y, re, im in complex_rows():
             out.write(f"{fid} {repr(float(x))} {repr(float(y))} {fmt(re)} {fmt(im)}\n")
+    with open("tests/data/numeric/programs.txt", "w") as out:
+        out.write(HEADER)
+        out.write("# mode z-re z-im c-re c-im expected-re expected-im postfix-tokens...\n")
+        for mode, zr, zi, cr, ci, re, im, text in program_rows():
+            parts = [mode] + [repr(float(v)) for v in (zr, zi, cr, ci)] + [fmt(re), fmt(im), text]
+            out.write(" ".join(parts) + "\n")
 
 
 if __name__ == "__main__":
