@@ -31,9 +31,10 @@ Notebook::Evaluate Application::evaluationCallback() {
     EvaluationContext context;
     context.notebook = &m_notebook;
     context.settings = &m_settings;
-  context.variables = &m_variables;
+    context.variables = &m_variables;
     context.cancelRequested = m_cancelPoll;
     context.smartSolve = m_settings.smartSolve;
+    context.documentsFolder = m_documentsFolder;
     m_evaluator.evaluate(e, context);
     return e.result.status;
   };
@@ -174,6 +175,7 @@ void Application::evaluate(int index, bool smartSolve) {
   context.variables = &m_variables;
   context.cancelRequested = m_cancelPoll;
   context.smartSolve = smartSolve;
+  context.documentsFolder = m_documentsFolder;
   m_evaluator.evaluate(entries().at(index), context);
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/archive.h"
 #include "app/notebook.h"
+#include "app/script_functions.h"
+#include "core/error_record.h"
 
 namespace vantrel {
 
@@ -15,6 +17,21 @@ bool writeCodeFile(const FilePath& path, Notebook& notebook, std::string* whyNot
     if (whyNot) *whyNot = "No scripts found.";
     return false;
   }
+  // A script never evaluated has no code yet: it is compiled now, so that the
+  // file never holds an empty function in its place.
+  std::vector<std::vector<Instr>> codes;
+  for (Entry* e : scripts) {
+    std::vector<Instr> code = e->code;
+    if (code.empty() && !compileScriptEntry(*e, code)) {
+      TakenError error = errorRecord().take();
+      if (whyNot) {
+        *whyNot = toUtf8(e->codeName) + ": " + toUtf8(error.message);
+        if (error.line > 0) *whyNot += " (line " + std::to_string(error.line) + ")";
+      }
+      return false;
+    }
+    codes.push_back(std::move(code));
+  }
   Archive a;
   if (!a.openForWriting(path, Archive::kCodeKind, Archive::kNotebookVersion)) {
     if (whyNot) *whyNot = "The file " + path.string() + " cannot be written.";
@@ -22,16 +39,17 @@ bool writeCodeFile(const FilePath& path, Notebook& notebook, std::string* whyNot
   }
   int count = int(scripts.size());
   a.serialize(count);
-  for (Entry* e : scripts) {
+  for (size_t k = 0; k < scripts.size(); ++k) {
+    Entry* e = scripts[k];
     a.beginSection();
     a.serialize(e->displayFlag);
     int rows = 0;
     a.serialize(rows);
     a.serialize(e->id);
     a.serialize(e->secondFlag);
-    int n = int(e->code.size());
+    int n = int(codes[k].size());
     a.serialize(n);
-    for (Instr& in : e->code) {
+    for (Instr& in : codes[k]) {
       int op = int(in.op), code = in.code, argc = in.argc;
       a.serialize(op);
       a.serialize(code);

@@ -17,6 +17,9 @@
 
 namespace vantrel {
 
+class CodeFileRegistry;
+class ScriptVm;
+
 namespace EntryType {
 inline constexpr int Expression = 1;
 inline constexpr int Script = 2;
@@ -62,6 +65,13 @@ struct Entry {
   std::vector<Instr> code;
   WString codeName;     // the script's name
   WString parameters;   // its parameter declarations, separated by ","
+  // A script entry's own machine, made from `code`, `codeName` and
+  // `parameters` on its first call; dropped whenever the entry is compiled
+  // again. Copies of the entry share it, as they share the same code.
+  std::shared_ptr<ScriptVm> machine;
+  // The functions an include entry provides (from a code file or from the
+  // script entries of another notebook); empty for other entries.
+  std::shared_ptr<CodeFileRegistry> included;
   bool decimalFlag = false;  // the next evaluation shows decimals
   EntryResult result;
   // Set once the entry has a result or an error to show.

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "app/entry.h"
+#include "ui/platform/files.h"
 
 #include <functional>
 
@@ -38,6 +39,9 @@ struct EvaluationContext {
   std::function<bool()> cancelRequested;
   // "Smart Solve" for this call (the "Plot" key switches it off).
   bool smartSolve = true;
+  // Where include("name") looks for a relative name after the notebook's
+  // own folder.
+  FilePath documentsFolder;
 };
 
 class EntryEvaluator {

@@ -4,14 +4,19 @@
 #include "app/entry_run.h"
 #include "app/expr_result_view.h"
 #include "app/notebook.h"
+#include "app/script_functions.h"
 #include "app/settings.h"
 #include "core/error_record.h"
 #include "core/eval_mode.h"
 #include "core/expr_builders.h"
+#include "core/function_id.h"
 #include "core/node_pool.h"
+#include "lang/code_file_registry.h"
 #include "lang/eval_hooks.h"
 #include "lang/eval_messages.h"
+#include "lang/script_parameters.h"
 #include "lang/variables.h"
+
 
 #include <memory>
 #include <unordered_map>
@@ -55,6 +60,58 @@ Expr* entryValue(int index) {
   return it->second.value.value();
 }
 
+// Ans(n): the value of the entry whose id is n - 1, or, when no entry has
+// that id, of the entry at position n - 1; 0 when there is none, as for "ans".
+Expr* numberedEntryValue(const Expr* n) {
+  if (!isFiniteNumber(n) || !isRealNumber(n)) return nullptr;
+  EntryList& list = g_active.context->notebook->entries();
+  int index = -1;
+  if (isRealInteger(n)) {
+    const double wanted = n->value.re - 1;
+    for (int i = 0; i < list.count() && index < 0; ++i)
+      if (list.at(i).id == wanted) index = i;
+    if (index < 0 && wanted >= 0 && wanted < list.count()) index = static_cast<int>(wanted);
+  }
+  Expr* value = index >= 0 ? entryValue(index) : nullptr;
+  return value ? value : number(Complex(0));
+}
+
+// The machine's way to the notebook's functions: Ans(n), script entries,
+// include entries.
+Expr* scriptFunction(WStringView name, Expr* call, VariableTable& variables, bool& found) {
+  found = false;
+  const EvaluationContext* c = g_active.context;
+  if (!c || !c->notebook) return nullptr;
+  if ((name == u"ans" || name == u"Ans") && call->count == 1) {
+    if (Expr* value = numberedEntryValue(call->children[0])) {
+      found = true;
+      return value;
+    }
+  }
+  return callNotebookFunction(*c->notebook, name, call, variables, found);
+}
+
+bool isIncludeCall(const Expr* e) {
+  return e->is(ExprKind::Call) && e->tag == FunctionId::Include && e->count == 1 &&
+         e->children[0]->is(ExprKind::Symbol);
+}
+
+// An include entry takes the functions of its file and shows them.
+void evaluateInclude(Entry& entry, const Expr* call, const EvaluationContext& context) {
+  entry.type = EntryType::Include;
+  FilePath folder;
+  if (context.notebook && !context.notebook->path().empty())
+    folder = context.notebook->path().parent_path();
+  errorRecord().clear();
+  if (!includeFunctions(entry, call->children[0]->nameView(), folder, context.documentsFolder)) {
+    takeEntryError(entry);
+    return;
+  }
+  entry.view = std::make_shared<TextResultView>(includedFunctionsText(*entry.included));
+  entry.result = EntryResult{};
+  entry.evaluated = true;
+}
+
 void recordOutOfMemory() {
   errorRecord().clear();
   errorRecord().record(-1, u"", messages::kOutOfMemory);
@@ -69,6 +126,7 @@ StackMachineEvaluator::StackMachineEvaluator() {
   hooks.printText = printText;
   hooks.escapePressed = escapePressed;
   hooks.entryValue = entryValue;
+  hooks.scriptFunction = scriptFunction;
 }
 
 StackMachineEvaluator::~StackMachineEvaluator() {
@@ -79,14 +137,24 @@ StackMachineEvaluator::~StackMachineEvaluator() {
   hooks.printText = nullptr;
   hooks.escapePressed = nullptr;
   hooks.entryValue = nullptr;
+ 
 }
 
 void StackMachineEvaluator::evaluate(Entry& entry, const EvaluationContext& context) {
   g_values.erase(&entry);
   std::erase_if(g_values, [](const auto& item) { return item.second.view.expired(); });
   const int index = context.notebook ? context.notebook->entries().indexOf(&entry) : -1;
+  // A script is compiled again and makes a new machine on its next call; an
+  // include entry provides nothing until its include call runs again.
+  entry.machine.reset();
+  entry.included.reset();
   if (!compileEntry(entry, index)) return;
-  if (entry.type == EntryType::Script) return;  // scripts are only compiled
+  if (entry.type == EntryType::Script) {
+    // Scripts are only compiled; declarations that do not parse are their error.
+    std::vector<ScriptParameter> params;
+    if (!parseParameterList(entry.parameters, params, entry.codeName)) takeEntryError(entry);
+    return;
+  }
   if (!context.variables) {
     errorRecord().record(-1, u"", messages::kNoOutput);
     takeEntryError(entry);
@@ -115,6 +183,11 @@ void StackMachineEvaluator::evaluate(Entry& entry, const EvaluationContext& cont
     }
     takeEntryError(entry);
     if (entry.result.message == messages::kOutOfMemory) entry.result.status = EntryStatus::OutOfMemory;
+    return;
+  }
+
+  if (isIncludeCall(result)) {
+    evaluateInclude(entry, result, context);
     return;
   }
 

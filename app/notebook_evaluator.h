@@ -9,10 +9,16 @@
 // 1/3, ...). Errors are taken from the error record into the entry's result
 // state; an exhausted node pool becomes "Out of memory".
 //
+// Script entries are only compiled; they become functions that later entries
+// call by name (app/script_functions.h). An entry whose value is
+// include("name") becomes an include entry that provides the functions of
+// that code file or notebook and shows them.
+//
 // The evaluator fills in the stack machine's hooks on construction (the
-// engine's, then printing, Escape through context.cancelRequested, and "ans"
-// from the values of earlier entries). The hooks are process-wide, so only
-// one evaluator should exist at a time.
+// engine's, then printing, Escape through context.cancelRequested, "ans" and
+// Ans(n) from the values of earlier entries, and the notebook's script
+// functions). The hooks are process-wide, so only one evaluator should exist
+// at a time.
 #pragma once
 
 #include "app/entry_evaluator.h"

@@ -79,6 +79,34 @@ TEST_F(CodeFileTest, WrittenFunctionsLoadLazilyAndRun) {
   registry.clear();
 }
 
+// The loader finds a name and declarations by backing up from the section's
+// end; with no declarations that tail is one line shorter, whatever the last
+// instruction before it (number, name, call, string) looks like.
+TEST_F(CodeFileTest, ScriptsWithoutParametersLoadUnderTheirNames) {
+  std::vector<CodeFileScript> scripts = {
+      script("Answer\n42"),
+      script("Named\nq=5\nq"),
+      script("Called\nreturn(7)"),
+      script("Text\nreturn(\"abc\")"),
+      script("Inc(x)\nx+1"),
+  };
+  ASSERT_TRUE(writeCodeFile(m_path, scripts));
+  CodeFileRegistry& registry = codeFileRegistry();
+  registry.clear();
+  installCodeFileLoader(registry);
+  WString message;
+  ASSERT_TRUE(loadCodeFile(m_path, registry, message)) << toUtf8(message);
+  std::vector<std::string> names;
+  for (const auto& f : registry.functions())
+    names.push_back(toUtf8(f->name) + "(" + toUtf8(parameterListText(f->params)) + ")");
+  EXPECT_EQ(names, (std::vector<std::string>{"Answer()", "Named()", "Called()", "Text()", "Inc(x)"}));
+  EXPECT_EQ(call(registry, "Call(Answer)"), "42");
+  EXPECT_EQ(call(registry, "Call(Named)"), "5");
+  EXPECT_EQ(call(registry, "Call(Called)"), "7");
+  EXPECT_EQ(call(registry, "Inc(1)"), "2");
+  registry.clear();
+}
+
 TEST_F(CodeFileTest, DamagedFilesAreRefusedWithTheirPath) {
   ASSERT_TRUE(writeCodeFile(m_path, {script("Twice(x)\nreturn([x,x])")}));
   std::string bytes;

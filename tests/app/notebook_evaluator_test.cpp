@@ -1,6 +1,7 @@
 #include "app/notebook_evaluator.h"
 
 #include "app/application.h"
+#include "app/code_file_writer.h"
 #include "app/variable_catalog.h"
 #include "support/temp_folder.h"
 #include "ui/platform/key_value_store.h"
@@ -31,6 +32,23 @@ class NotebookEvaluatorTest : public ::testing::Test {
     return m_app.entries().at(index);
   }
   static WString shown(const Entry& e) { return e.view ? e.view->text() : WString(u"<no view>"); }
+  // The entry's result, or its error as the entry shows it.
+  static std::string outcome(const Entry& e) {
+    if (e.result.status == EntryStatus::Ok) return toUtf8(shown(e));
+    std::string text;
+    if (!e.result.functionName.empty()) text += "Function: " + toUtf8(e.result.functionName) + "  ";
+    if (e.result.line > 0) text += "Line: " + std::to_string(e.result.line) + "  ";
+    return text + "Error: " + toUtf8(e.result.message);
+  }
+  // Makes the selected entry the script `name`(`params`) with `rows` and
+  // evaluates it (which only compiles it).
+  const Entry& script(const char16_t* name, const char16_t* params, const char16_t* rows) {
+    Entry& e = *m_app.entries().selectedEntry();
+    e.type = EntryType::Script;
+    e.codeName = name;
+    e.parameters = params;
+    return solve(rows);
+  }
 
   TempFolder m_dir;
   MemoryKeyValueStore m_store;
@@ -125,6 +143,172 @@ TEST_F(NotebookEvaluatorTest, EscapeCancelsTheEvaluation) {
   EXPECT_FALSE(e.view);
   m_app.setCancelPoll({});
   EXPECT_EQ(shown(solve(u"x")), u"x");  // the cancelled entry assigned nothing
+}
+
+TEST_F(NotebookEvaluatorTest, ScriptEntriesAreFunctionsOfLaterEntries) {
+  const Entry& steps = script(u"Steps", u"number n,step=1", u"s=0\nfor(k,1,n,step)\ns=s+k\nend\ns");
+  EXPECT_EQ(steps.result.status, EntryStatus::Ok);
+  EXPECT_FALSE(steps.view);  // a script is only compiled
+  script(u"Seven", u"", u"return(7)");
+  struct Case {
+    const char16_t* input;
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {u"Steps(4)", "10"},
+      {u"Steps(5,2)", "9"},  // the default replaced
+      {u"Steps(x)", "Function: Steps  Error: Parameter 1 is not a number"},
+      {u"Steps(1,2,3)", "Steps(1,2,3)"},  // no script takes three arguments
+      {u"Call(Seven)", "7"},               // a script without parameters
+      {u"s+k", "k+s"},                     // the script's variables stayed local
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.input));
+    EXPECT_EQ(outcome(solve(c.input)), c.outcome);
+  }
+}
+
+TEST_F(NotebookEvaluatorTest, AScriptNeverEvaluatedIsCompiledOnItsFirstCall) {
+  auto e = m_app.notebook().makeEntry(EntryType::Script);
+  e->codeName = u"Half";
+  e->parameters = u"x";
+  e->setText(u"x/2");
+  m_app.entries().insert(0, std::move(e));
+  m_app.entries().select(1);
+  EXPECT_EQ(outcome(solve(u"Half(9)")), "9/2");
+  // Evaluating the script again after an edit replaces what was run.
+  m_app.entries().at(0).setText(u"x/3");
+  m_app.evaluate(0, true);
+  EXPECT_EQ(outcome(solve(u"Half(9)")), "3");
+}
+
+TEST_F(NotebookEvaluatorTest, ErrorsInsideAScriptShowItsNameAndLine) {
+  script(u"Fourth", u"x", u"1\n2\n3\nError(\"bad line\",x)");
+  const Entry& e = solve(u"Fourth(7)");
+  EXPECT_EQ(e.result.status, EntryStatus::Error);
+  EXPECT_EQ(e.result.functionName, u"Fourth");
+  EXPECT_EQ(e.result.line, 4);
+  EXPECT_EQ(e.result.message, u"bad line");
+  EXPECT_EQ(e.result.detail, u"7");
+
+  // A script whose rows do not compile fails where it is called, under its name.
+  auto broken = m_app.notebook().makeEntry(EntryType::Script);
+  broken->codeName = u"Broken";
+  broken->setText(u"1\n2+*3");
+  m_app.entries().insert(0, std::move(broken));
+  m_app.entries().select(m_app.entries().count() - 1);
+  EXPECT_EQ(outcome(solve(u"Call(Broken)")), "Function: Broken  Line: 2  Error: Syntax Error");
+  // Bad declarations are the script's own error when it is evaluated.
+  EXPECT_EQ(outcome(script(u"Bad", u"x=", u"x")), "Function: Bad  Error: Syntax Error");
+}
+
+TEST_F(NotebookEvaluatorTest, RecursionStopsAtTheDepthLimits) {
+  script(u"Fact", u"n", u"if(n<=1)\nreturn(1)\nend\nn*Fact(n-1)");
+  EXPECT_EQ(outcome(solve(u"Fact(10)")), "3628800");
+  script(u"Rec", u"n", u"Rec(n+1)");
+  EXPECT_EQ(outcome(solve(u"Rec(1)")), "Function: Rec  Error: Out of script memory");
+  // Two scripts calling each other reach the limit of nested calls first.
+  script(u"Ping", u"n", u"Pong(n+1)");
+  script(u"Pong", u"n", u"Ping(n+1)");
+  EXPECT_EQ(outcome(solve(u"Ping(1)")), "Function: Ping  Error: Out of stack memory");
+  // Nothing of the failed runs is left behind.
+  EXPECT_EQ(outcome(solve(u"Fact(5)")), "120");
+}
+
+TEST_F(NotebookEvaluatorTest, AnsOfANumberIsTheValueOfThatEntry) {
+  solve(u"10");  // id 0
+  solve(u"20");  // id 1
+  m_app.entries().remove(0);
+  m_app.entries().select(m_app.entries().count() - 1);
+  // Ans(2) is the entry with id 1; Ans(1) finds no id 0 and takes position 0.
+  EXPECT_EQ(outcome(solve(u"Ans(2)+ans(1)")), "40");
+  EXPECT_EQ(outcome(solve(u"Ans(99)")), "0");
+}
+
+// A notebook with two scripts, saved as "lib.vt" and compiled to "lib.vtc".
+class IncludeTest : public NotebookEvaluatorTest {
+ protected:
+  void writeLibrary(const FilePath& folder) {
+    Notebook lib;
+    auto twice = lib.makeEntry(EntryType::Script);
+    twice->codeName = u"Twice";
+    twice->parameters = u"x,k=2";
+    twice->setText(u"x*k");
+    auto seven = lib.makeEntry(EntryType::Script);
+    seven->codeName = u"Seven";
+    seven->setText(u"a=3\nError(\"seven\",a+4)");
+    std::vector<std::unique_ptr<Entry>> entries;
+    entries.push_back(std::move(twice));
+    entries.push_back(lib.makeEntry());
+    entries.push_back(std::move(seven));
+    lib.entries().assign(std::move(entries));
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(writeCodeFile(folder / "lib.vtc", lib));
+    ASSERT_TRUE(lib.save(folder / "lib.vt"));
+  }
+};
+
+TEST_F(IncludeTest, IncludeEntriesProvideTheFunctionsOfCodeFilesAndNotebooks) {
+  writeLibrary(m_dir / "docs");
+  for (const char16_t* include : {u"include(\"lib.vtc\")", u"include(\"lib.vt\")"}) {
+    SCOPED_TRACE(toUtf8(include));
+    m_app.newNotebook();
+    const Entry& inc = solve(include);
+    EXPECT_EQ(inc.type, EntryType::Include);
+    EXPECT_EQ(outcome(inc), "Twice(x,k=2); Seven()");
+    EXPECT_EQ(outcome(solve(u"Twice(5)+Twice(1,10)")), "20");
+    EXPECT_EQ(outcome(solve(u"Call(Seven)")), "Function: Seven  Line: 2  Error: seven");
+    // A script entry of the notebook comes before the include entry.
+    script(u"Twice", u"x", u"x+x+1");
+    EXPECT_EQ(outcome(solve(u"Twice(5)")), "11");
+  }
+}
+
+TEST_F(IncludeTest, MissingFilesAndNotebooksWithoutScriptsAreMessages) {
+  writeLibrary(m_dir / "docs");
+  Notebook empty;
+  ASSERT_TRUE(empty.save(m_dir / "docs" / "plain.vt"));
+  std::filesystem::create_directories(m_dir / "docs" / "folder.vt");
+  struct Case {
+    const char16_t* input;
+    const char16_t* message;
+  };
+  const Case cases[] = {
+      {u"include(\"missing.vt\")", u"File not found."},
+      {u"include(\"lib\")", u"File not found."},         // a notebook's name ends in .vt
+      {u"include(\"folder.vt\")", u"File not found."},   // only regular files
+      {u"include(\"plain.vt\")", u"No scripts found."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.input));
+    const Entry& e = solve(c.input);
+    EXPECT_EQ(e.type, EntryType::Include);
+    EXPECT_EQ(e.result.status, EntryStatus::Message);
+    EXPECT_EQ(e.result.message, c.message);
+    EXPECT_FALSE(e.included);
+  }
+  std::filesystem::copy_file(m_dir / "docs" / "lib.vt", m_dir / "docs" / "bad.vtc");
+  EXPECT_EQ(outcome(solve(u"include(\"bad.vtc\")")),
+            "Error: " + (m_dir / "docs" / "bad.vtc").string() + " is not a valid code file.");
+}
+
+TEST_F(IncludeTest, OpeningANotebookEvaluatesItsIncludeEntriesNextToIt) {
+  writeLibrary(m_dir / "work");
+  Settings settings = m_app.settings();
+  settings.autoEvaluate = false;
+  m_app.applySettings(settings);
+  solve(u"include(\"lib.vt\")");
+  ASSERT_TRUE(m_app.saveAs(m_dir / "work" / "main.vt"));  // the name is found next to it
+  solve(u"Twice(21)");
+  ASSERT_TRUE(m_app.saveAs(m_dir / "work" / "main.vt"));
+
+  m_app.newNotebook();
+  ASSERT_TRUE(m_app.openNotebook(m_dir / "work" / "main.vt"));
+  EXPECT_EQ(outcome(m_app.entries().at(0)), "Twice(x,k=2); Seven()");
+  EXPECT_FALSE(m_app.entries().at(1).evaluated);  // Auto Evaluate is off
+  m_app.entries().select(1);
+  m_app.solveSelected();
+  EXPECT_EQ(outcome(m_app.entries().at(1)), "42");
 }
 
 }  // namespace
