@@ -4,6 +4,7 @@
 // Each benchmark reports a checksum of the presented pixels, so a faster but
 // different drawing shows up.
 #include "app/application.h"
+#include "app/notebook_evaluator.h"
 #include "ui/platform/freetype_font.h"
 #include "ui/platform/headless_window.h"
 #include "ui/platform/key_value_store.h"
@@ -39,7 +40,7 @@ struct Session {
 
   HeadlessWindow window;
   MemoryKeyValueStore store;
-  EchoEvaluator evaluator;
+  StackMachineEvaluator evaluator;
   Application app;
   ScreenFonts fonts;
   std::unique_ptr<NotebookScreen> screen;

@@ -2,6 +2,7 @@
 // synthetic pointer and key events on a headless window.
 #include "ui/screens/notebook_screen.h"
 
+#include "app/notebook_evaluator.h"
 #include "support/temp_folder.h"
 #include "ui/platform/headless_window.h"
 #include "ui/platform/key_value_store.h"
@@ -66,7 +67,7 @@ class InputPanelsTest : public ::testing::Test {
   HeadlessWindow m_window;
   TestFont m_font;
   MemoryKeyValueStore m_store;
-  EchoEvaluator m_evaluator;
+  StackMachineEvaluator m_evaluator;
   Application m_app;
   std::unique_ptr<NotebookScreen> m_screen;
 };
