@@ -2,6 +2,7 @@
 
 #include "app/notebook.h"
 #include "core/function_id.h"
+#include "lang/code_file_registry.h"
 
 #include <algorithm>
 
@@ -71,6 +72,13 @@ std::vector<CatalogItem> scriptItems(const Notebook* notebook, const CatalogSour
     for (int i = 0; i < list.count(); ++i) {
       const Entry& e = list.at(i);
       if (e.type == EntryType::Script) add(e.codeName, e.parameters);
+    }
+    // Then the functions include entries provide, in the same order as calls
+    // reach them.
+    for (int i = 0; i < list.count(); ++i) {
+      const Entry& e = list.at(i);
+      if (e.type != EntryType::Include || !e.included) continue;
+      for (const auto& f : e.included->functions()) add(f->name, parameterListText(f->params));
     }
   }
   if (source) {

@@ -1,6 +1,7 @@
 #include "app/catalog.h"
 
 #include "app/notebook.h"
+#include "lang/code_file_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -90,14 +91,24 @@ TEST(CatalogTest, VariablesAndScriptsComeFromTheNotebookAndTheSource) {
   auto unnamed = std::make_unique<Entry>();
   unnamed->type = EntryType::Script;
   notebook.entries().insert(0, std::move(unnamed));
+  // An include entry's functions are listed after the scripts they yield to.
+  auto include = std::make_unique<Entry>();
+  include->type = EntryType::Include;
+  include->included = std::make_shared<CodeFileRegistry>();
+  std::vector<ScriptParameter> params;
+  ASSERT_TRUE(parseParameterList(u"x,k=2", params, u"twice"));
+  include->included->addLoaded(u"twice", params, "lib.vt", {});
+  include->included->addLoaded(u"area", {}, "lib.vt", {});
+  notebook.entries().insert(0, std::move(include));
 
   FixedSource source;
   std::vector<CatalogItem> scripts = catalogItems(CatalogGroup::Scripts, &notebook, &source);
-  ASSERT_EQ(scripts.size(), 2u);
+  ASSERT_EQ(scripts.size(), 3u);
   // The notebook's script wins over a code-file function of the same name.
   EXPECT_EQ(scripts[0], (CatalogItem{u"area", u"r", u"area("}));
   EXPECT_EQ(scripts[1], (CatalogItem{u"Limit", u"f, x, a", u"Limit("}));
-  EXPECT_EQ(catalogItems(CatalogGroup::Scripts, &notebook, nullptr).size(), 1u);
+  EXPECT_EQ(scripts[2], (CatalogItem{u"twice", u"x,k=2", u"twice("}));
+  EXPECT_EQ(catalogItems(CatalogGroup::Scripts, &notebook, nullptr).size(), 2u);
 
   std::vector<CatalogItem> variables = catalogItems(CatalogGroup::Variables, &notebook, &source);
   ASSERT_EQ(variables.size(), 2u);
