@@ -5,9 +5,13 @@
 # notebook. Optional header lines:
 #   #args: OPTIONS   extra command-line options (--set, --decimal, ...)
 #   #load: FILE      a .vts or .vtc file of tests/scripts to load first
+#   #compile: FILE... .vts files of tests/scripts compiled into one code file,
+#                    which is then loaded (its functions are read lazily)
 set -euo pipefail
 cli="$1"
 dir="$(cd "$(dirname "$0")/../scripts" && pwd)"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
 status=0
 for case_file in "$dir"/*.case; do
   args=()
@@ -17,6 +21,11 @@ for case_file in "$dir"/*.case; do
     case "$line" in
       "#args: "*) read -r -a more <<< "${line#\#args: }"; args+=("${more[@]}") ;;
       "#load: "*) args+=(--load "$dir/${line#\#load: }") ;;
+      "#compile: "*)
+        read -r -a sources <<< "${line#\#compile: }"
+        code="$tmp/$(basename "$case_file" .case).vtc"
+        "$cli" --compile "$code" "${sources[@]/#/$dir/}"
+        args+=(--load "$code") ;;
       "#"*|"") ;;
       "> "*) inputs+="${line#> }"$'\n' ;;
       *) expected+="$line"$'\n' ;;
