@@ -110,7 +110,9 @@ Expr* loadNumbers(Expr* call) {
     return nullptr;
   }
   const NumberText found = scanNumbers(text);
-  if (static_cast<double>(found.numbers.size()) > kMaxCreatedElements) return nullptr;
+  if (static_cast<double>(found.numbers.size()) > kMaxCreatedElements) {
+    return tooManyElements();
+  }
   if (id == FunctionId::LoadList) {
     Expr* l = list(static_cast<uint32_t>(found.numbers.size()));
     for (uint32_t i = 0; i < l->count; ++i) l->children[i] = number(found.numbers[i]);
@@ -119,7 +121,7 @@ Expr* loadNumbers(Expr* call) {
   const uint32_t rows = static_cast<uint32_t>(found.lineCounts.size());
   if (rows == 0) return list(0);
   const uint32_t cols = static_cast<uint32_t>(found.lineCounts[0]);
-  if (static_cast<double>(rows) * cols > kMaxCreatedElements) return nullptr;
+  if (static_cast<double>(rows) * cols > kMaxCreatedElements) return tooManyElements();
   Expr* m = list(rows);
   size_t next = 0;
   for (uint32_t i = 0; i < rows; ++i) {

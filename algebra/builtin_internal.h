@@ -15,6 +15,10 @@ namespace vantrel::builtin {
 
 // Largest number of elements a built-in creates at once (Zeros, Random, ...).
 inline constexpr double kMaxCreatedElements = 100000;
+// For a request beyond that: flags the pool as exhausted, so the entry shows
+// "Out of memory" instead of keeping the call as if it were not understood,
+// and returns null.
+Expr* tooManyElements();
 
 // --- Argument readers --------------------------------------------------------
 

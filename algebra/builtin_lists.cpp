@@ -117,7 +117,9 @@ Expr* filledMatrix(Expr* call) {
   cols = rows;
   if (call->count == 2 && !integerArgument(call->child(1), cols)) return nullptr;
   if (rows < 1 || cols < 1) return number(0.0);
-  if (static_cast<double>(rows) * static_cast<double>(cols) > kMaxCreatedElements) return nullptr;
+  if (static_cast<double>(rows) * static_cast<double>(cols) > kMaxCreatedElements) {
+    return tooManyElements();
+  }
   const double fill = call->tag == FunctionId::Ones ? 1.0 : 0.0;
   return matrix(static_cast<uint32_t>(rows), static_cast<uint32_t>(cols), number(fill));
 }
@@ -137,7 +139,7 @@ Expr* listOf(Expr* call) {
   long long n = 0;
   if (!integerArgument(a, n)) return nullptr;
   if (n < 1) return number(0.0);
-  if (static_cast<double>(n) > kMaxCreatedElements) return nullptr;
+  if (static_cast<double>(n) > kMaxCreatedElements) return tooManyElements();
   return list(static_cast<uint32_t>(n), number(0.0));
 }
 
@@ -339,7 +341,8 @@ Expr* table(Expr* call) {
     return nullptr;
   }
   const double count = std::trunc((end - start) / step);
-  if (!(count <= kMaxCreatedElements)) return nullptr;
+  if (std::isnan(count)) return nullptr;
+  if (count > kMaxCreatedElements) return tooManyElements();
   const uint32_t rows = count > 0 ? static_cast<uint32_t>(count) : 0;
   Expr* result = setKind(nodePool().allocate(), ExprKind::Table, rows + 1);
   Expr* header = list(2);

@@ -146,7 +146,9 @@ Expr* randomNumbers(Expr* call) {
   if (!integerArgument(call->child(2), call->count == 3 ? cols : rows)) return nullptr;
   if (call->count == 4 && !integerArgument(call->child(3), cols)) return nullptr;
   if (rows < 1 || cols < 1) return nullptr;
-  if (static_cast<double>(rows) * static_cast<double>(cols) > kMaxCreatedElements) return nullptr;
+  if (static_cast<double>(rows) * static_cast<double>(cols) > kMaxCreatedElements) {
+    return tooManyElements();
+  }
   auto row = [&]() -> Expr* {
     Expr* r = list(static_cast<uint32_t>(cols));
     for (uint32_t j = 0; j < r->count; ++j) {

@@ -68,6 +68,11 @@ Expr* fail(uint8_t code, std::string_view message, WStringView detail) {
   return nullptr;
 }
 
+Expr* tooManyElements() {
+  nodePool().markOutOfMemory();
+  return nullptr;
+}
+
 namespace {
 
 Expr* substituteAt(const Expr* f, const Expr* from, Expr* to, int depth) {
