@@ -176,6 +176,8 @@ std::optional<Complex> evaluateFunction(uint8_t id, Complex z, AngleMode noteboo
       return std::nullopt;  // kept symbolic
     case FunctionId::Factorial:
       if (z.im != 0) return std::nullopt;
+      // At a pole (a negative integer) the value is the complex infinity, as for 1/0.
+      if (z.re < 0 && z.re == std::trunc(z.re)) return Complex(INFINITY, INFINITY);
       return Complex(factorial(z.re));
     case FunctionId::NPr:
     case FunctionId::NCr:

@@ -110,7 +110,7 @@ double gamma(double x) {
 
 double factorial(double x) {
   if (isInteger(x)) {
-    if (x < 0) return x;
+    if (x < 0) return NAN;  // a pole of Γ(x + 1): no value
     double product = 1;
     for (double i = 2; i <= x && !std::isinf(product); ++i) product *= i;
     return product;

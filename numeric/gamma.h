@@ -17,7 +17,7 @@ double lnGamma(double x);
 double gamma(double x);
 
 // x! for an integer x >= 0 (the product 2·3·…·x), Γ(x + 1) for a non-integer;
-// a negative integer is returned unchanged.
+// a negative integer, a pole of Γ(x + 1), has no value (NaN).
 double factorial(double x);
 
 // The postfix "!" of compiled programs: like `factorial`, but half-integers

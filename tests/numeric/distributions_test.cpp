@@ -33,7 +33,7 @@ TEST(Distributions, ExactValues) {
   EXPECT_NEAR(call(FunctionId::InverseNormal, {0.975}), 1.959963984540054, 1.2e-9 * 1.96);
   EXPECT_EQ(factorial(5), 120);
   EXPECT_EQ(factorial(0), 1);
-  EXPECT_EQ(factorial(-3), -3);  // negative integers are returned unchanged
+  EXPECT_TRUE(std::isnan(factorial(-3)));  // a pole of Γ(x + 1)
   EXPECT_EQ(nCr(5, 2), 10);
   EXPECT_EQ(nCr(2, 5), 0);
   EXPECT_EQ(nCr(60, 30), 118264581564861424.0);
