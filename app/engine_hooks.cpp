@@ -81,6 +81,9 @@ void installEngineHooks() {
     bool found = false;
     return callLibraryFunction(name, arguments, found);
   };
+  // Setting("time") reads the same script timer as the word "time": the
+  // milliseconds since the last "reset".
+  builtins.elapsedMilliseconds = [] { return static_cast<double>(hookTickCount() - evalState().timeOrigin); };
   setBuiltinHooks(builtins);
   installCodeFileLoader(codeFileRegistry());
   setProgramUserFunctionResolver(resolveProgramUserFunction);
