@@ -55,6 +55,8 @@ Expr* characterCodes(Expr* call) {
   }
   long long code = 0;
   if (!integerArgument(a, code) || code < 1 || code > 0xFFFF) return nullptr;
+  // A lone surrogate half is not a character; the call stays as typed.
+  if (code >= 0xD800 && code <= 0xDFFF) return nullptr;
   return symbol(WString(1, static_cast<WChar>(code)));
 }
 
