@@ -17,7 +17,9 @@ constexpr int kProductIsOne = 256;
 // f(x)·g(x) = h(x) for the pairs of the table (h = 1 for reciprocal pairs):
 // cos·tan = sin, cos·csc = cot, sin·csc = 1, sin·sec = tan, sin·cot = cos,
 // tan·csc = sec, tan·cot = 1, cosh·csch = coth, sinh·sech = tanh,
-// tanh·cosh = sinh.
+// tanh·cosh = sinh; and every other reciprocal pair, cos·sec = cosh·sech =
+// sinh·csch = tanh·coth = 1, so that f(x)/f(x), where the division has already
+// become the reciprocal function, still gives 1.
 int productOf(uint8_t f, uint8_t g) {
   struct Row {
     uint8_t first, second;
@@ -29,6 +31,8 @@ int productOf(uint8_t f, uint8_t g) {
       {FunctionId::Sin, FunctionId::Cot, FunctionId::Cos},   {FunctionId::Tan, FunctionId::Csc, FunctionId::Sec},
       {FunctionId::Tan, FunctionId::Cot, kProductIsOne},     {FunctionId::Cosh, FunctionId::Csch, FunctionId::Coth},
       {FunctionId::Sinh, FunctionId::Sech, FunctionId::Tanh}, {FunctionId::Tanh, FunctionId::Cosh, FunctionId::Sinh},
+      {FunctionId::Cos, FunctionId::Sec, kProductIsOne},     {FunctionId::Cosh, FunctionId::Sech, kProductIsOne},
+      {FunctionId::Sinh, FunctionId::Csch, kProductIsOne},   {FunctionId::Tanh, FunctionId::Coth, kProductIsOne},
   };
   for (const Row& row : kRows) {
     if ((row.first == f && row.second == g) || (row.first == g && row.second == f)) return row.product;
