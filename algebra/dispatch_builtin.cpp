@@ -303,6 +303,21 @@ Expr* polynomialFunction(Expr* call) {
   return forward(call);
 }
 
+// abs, arg and PolishNumber of a List: each element as its own call, so that
+// abs({-π}) gives {3.14159…} like abs(-π) does; an element that gives
+// nothing keeps its call.
+Expr* mapNumericBuiltin(Expr* call) {
+  const Expr* items = call->child(0);
+  Expr* mapped = list(items->count);
+  for (uint32_t i = 0; i < mapped->count; ++i) {  // no slots when the pool is spent
+    Expr* element = vantrel::call(call->tag, items->child(i));
+    Expr* value = dispatchBuiltin(element);
+    if (!value && errorRecord().hasError()) return nullptr;
+    mapped->children[i] = value ? value : element;
+  }
+  return mapped;
+}
+
 }  // namespace
 
 void registerBuiltinFamily(BuiltinFamily family, BuiltinFamilyHandler handler) {
@@ -317,6 +332,10 @@ Expr* dispatchBuiltin(Expr* call) {
   const uint8_t id = call->tag;
   const uint32_t argc = call->count;
   if (id == FunctionId::Solve && argc >= 2) return solve(call);
+  if (argc == 1 && call->child(0)->kind == ExprKind::List &&
+      (id == FunctionId::Abs || id == FunctionId::Arg || id == FunctionId::PolishNumber)) {
+    return mapNumericBuiltin(call);
+  }
   switch (id) {
     case FunctionId::Abs:
     case FunctionId::Arg:
