@@ -56,11 +56,40 @@ int roundedExponent(double x, int digits) {
   return e ? std::atoi(e + 1) : 0;
 }
 
+// The mantissa digits appended with the exponent sign and n when n is not 0.
+WString withExponent(const std::string& mantissa, int n) {
+  WString out = toWString(mantissa);
+  if (n != 0) {
+    out += CharCode::ExponentSign;
+    out += toWString(std::to_string(n));
+  }
+  return out;
+}
+
+// Without decimals the mantissa is truncated toward zero, as fixed text
+// truncates: 2.7 gives 2 and 1.57E4 in engineering form 15E3. The digits are
+// read from x rounded to 15 significant digits, so that a double just below
+// its decimal value (0.3 is 0.29999...) keeps its leading digit.
+WString truncatedExponentText(double x, int step) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", x);
+  const std::string text = buf;
+  const size_t ePos = text.find('e');
+  const int e = std::atoi(text.c_str() + ePos + 1);
+  std::string digits;
+  for (char c : text.substr(0, ePos))
+    if (c >= '0' && c <= '9') digits += c;
+  const int n = static_cast<int>(std::floor(double(e) / step)) * step;
+  const std::string mantissa = digits.substr(0, size_t(1 + (e - n)));
+  return withExponent((text[0] == '-' ? "-" : "") + mantissa, n);
+}
+
 // Mantissa and exponent text with the exponent a multiple of `step` (1 for
 // scientific, 3 for engineering) and p decimals in the mantissa.
 WString exponentText(double x, int p, bool keepZeros, int step) {
   if (!std::isfinite(x)) return u"NaN";
   if (x == 0) return u"0";
+  if (p == 0) return truncatedExponentText(x, step);
   p = clampPrecision(p);
   // The exponent of the leading digit decides how many digits the mantissa
   // keeps; rounding may carry into the next power of ten, so settle it first.
@@ -91,12 +120,7 @@ WString exponentText(double x, int p, bool keepZeros, int step) {
   const bool integer = fraction.find_first_not_of('0') == std::string::npos;
   if (!keepZeros || integer) trimZeros(s);
   fixNegativeZero(s);
-  WString out = toWString(s);
-  if (n != 0) {
-    out += CharCode::ExponentSign;
-    out += toWString(std::to_string(n));
-  }
-  return out;
+  return withExponent(s, n);
 }
 
 }  // namespace

@@ -59,6 +59,14 @@ TEST(NumberFormat, RealTexts) {
       {0.1 * 3, 16, Notation::Scientific, "3.0000000000000004E-1"},
       {1e300, 3, Notation::Normal, "1E300"},
       {5e-324, 2, Notation::Normal, "4.94E-324"},
+      // Without decimals the mantissa is truncated like fixed text, not rounded.
+      {2.7, 0, Notation::Scientific, "2"},
+      {-1.9e4, 0, Notation::Scientific, "-1E4"},
+      {0.3, 0, Notation::Scientific, "3E-1"},            // 0.29999... keeps its digit
+      {15.7e3, 0, Notation::Engineering, "15E3"},
+      {999.96, 0, Notation::Engineering, "999"},
+      {-0.00789, 0, Notation::Engineering, "-7E-3"},
+      {1e23, 0, Notation::Scientific, "1E23"},
   };
   for (const RealCase& c : cases)
     EXPECT_EQ(readable(NumberFormat::realText(c.x, c.precision, false, c.notation)), c.expected)
