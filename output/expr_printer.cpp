@@ -5,6 +5,7 @@
 #include "output/fraction_split.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace vantrel {
 namespace {
@@ -183,10 +184,15 @@ void TextWriter::writeProduct(const Expr* e, int depth) {
       case ExprKind::FractionBox:
         break;
     }
+    const size_t start = m_out.size();
     if (bare)
       write(f, depth + 1);
     else
       bracketed(f, depth + 1);
+    // γ is the one constant that does not multiply implicitly after a number
+    // (2γ does not read back), so it takes an explicit "*".
+    if (i == 0 && afterCoefficient && start < m_out.size() && m_out[start] == CharCode::Gamma)
+      m_out.insert(m_out.begin() + std::ptrdiff_t(start), u'*');
   }
 }
 

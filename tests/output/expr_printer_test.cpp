@@ -19,6 +19,7 @@ std::string readable(const WString& w) {
       case CharCode::SquareRoot: s += "sqrt"; break;
       case CharCode::Infinity: s += "inf"; break;
       case CharCode::Pi: s += "pi"; break;
+      case CharCode::Gamma: s += "g"; break;
       default: s += char(c);
     }
   }
@@ -114,6 +115,12 @@ TEST_F(ExprPrinterTest, TextReadsBackUnambiguously) {
             {"negative base", power(Complex(3), num(-2)), "(-2)^3"},
             {"fraction base", power(Complex(3), num(0.5)), "(1/2)^3"},
             {"plain base", power(Complex(3), num(2)), "2^3"},
+            // 2γ is not an implicit product: γ after a number needs its "*".
+            {"2*gamma", product(Complex(2), symbolChar(CharCode::Gamma)), "2*g"},
+            {"1/2*gamma^2", product(Complex(0.5), power(Complex(2), symbolChar(CharCode::Gamma))),
+             "1/2*g^2"},
+            {"x*gamma", product(Complex(2), sym("x"), symbolChar(CharCode::Gamma)), "2x*g"},
+            {"2pi stays implicit", product(Complex(2), symbolChar(CharCode::Pi)), "2pi"},
         },
         m_exact);
 }
