@@ -551,11 +551,13 @@ const DisplayBox* DisplayLayout::call(const Expr* e, bool raised, int depth) {
 const DisplayBox* DisplayLayout::layout(const Expr* e, bool raised, int depth) {
   if (!e || depth > kMaxExprDepth) return text(u"...", raised);
   const PrintSettings& settings = m_form.m_settings;
-  // Anything with a denominator is stacked; in decimal display plain numbers
-  // and coefficients keep their decimals.
-  if (e->kind == ExprKind::Product || e->kind == ExprKind::Power || e->kind == ExprKind::Number) {
+  // Anything with a denominator is stacked, a product's coefficient with a
+  // fraction form included (0.5x is x/2); only plain numbers in decimal
+  // display keep their decimals.
+  if (e->kind == ExprKind::Product || e->kind == ExprKind::Power ||
+      (e->kind == ExprKind::Number && settings.exact)) {
     FractionParts parts;
-    if (splitFraction(e, settings.fractionLimit(), m_form.m_arena, parts, settings.exact))
+    if (splitFraction(e, settings.fractionLimit(), m_form.m_arena, parts))
       return fraction(parts, raised, depth);
   }
   switch (e->kind) {

@@ -104,7 +104,7 @@ void TextWriter::write(const Expr* e, int depth) {
 bool TextWriter::writeQuotient(const Expr* e, int depth) {
   if (e->kind == ExprKind::Number || e->kind == ExprKind::Symbol || e->kind == ExprKind::Sum) return false;
   FractionParts parts;
-  if (!splitFraction(e, m_settings.fractionLimit(), m_arena, parts, m_settings.exact)) return false;
+  if (!splitFraction(e, m_settings.fractionLimit(), m_arena, parts)) return false;
   auto side = [&](const Expr* s) {
     if (s->kind == ExprKind::Number && isPlainNumberText(numberText(s, m_settings), false))
       write(s, depth + 1);

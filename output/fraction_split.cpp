@@ -36,12 +36,11 @@ bool hasFractionForm(const Complex& x, double fractionLimit) {
   return x.im == 0 && NumberFormat::toFraction(x.re, fractionLimit, f);
 }
 
-bool splitFraction(const Expr* e, double limit, ExprArena& arena, FractionParts& parts,
-                   bool numberFractions) {
+bool splitFraction(const Expr* e, double limit, ExprArena& arena, FractionParts& parts) {
   switch (e->kind) {
     case ExprKind::Number: {
       Fraction f;
-      if (!numberFractions || e->numberTag() != NumberTag::Finite || e->value.im != 0 ||
+      if (e->numberTag() != NumberTag::Finite || e->value.im != 0 ||
           !NumberFormat::toFraction(e->value.re, limit, f))
         return false;
       parts.numerator = arena.makeNumber(Complex(f.numerator));
@@ -60,7 +59,7 @@ bool splitFraction(const Expr* e, double limit, ExprArena& arena, FractionParts&
       Complex topCoefficient = e->value;
       Complex bottomCoefficient(1);
       Fraction f;
-      if (numberFractions && e->value.im == 0 && NumberFormat::toFraction(e->value.re, limit, f)) {
+      if (e->value.im == 0 && NumberFormat::toFraction(e->value.re, limit, f)) {
         topCoefficient = Complex(f.numerator);
         bottomCoefficient = Complex(f.denominator);
       }
@@ -73,7 +72,7 @@ bool splitFraction(const Expr* e, double limit, ExprArena& arena, FractionParts&
       if (!isNegativePower(e)) return false;
       const Complex k = -e->value;
       FractionParts base;
-      if (splitFraction(e->child(0), limit, arena, base, numberFractions)) {
+      if (splitFraction(e->child(0), limit, arena, base)) {
         // (n/d)^-k = d^k / n^k
         parts.numerator = raised(base.denominator, k, arena);
         parts.denominator = raised(base.numerator, k, arena);

@@ -18,11 +18,10 @@ struct FractionParts {
   const Expr* denominator = nullptr;
 };
 
-// True when `e` has a denominator; `parts` then holds both sides. Without
-// `numberFractions` (decimal display) numbers and coefficients keep their
-// decimal value and only negative powers go below the bar.
-bool splitFraction(const Expr* e, double fractionLimit, ExprArena& arena, FractionParts& parts,
-                   bool numberFractions = true);
+// True when `e` has a denominator; `parts` then holds both sides. The split
+// is the same in exact and decimal display: a decimal display leaves plain
+// numbers alone itself but stacks a product such as 0.5x as x/2.
+bool splitFraction(const Expr* e, double fractionLimit, ExprArena& arena, FractionParts& parts);
 
 // Whether the real number x has a fraction form under the limit (and is not
 // an integer).

@@ -153,6 +153,17 @@ TEST_F(ExprPrinterTest, FractionFlagWritesQuotients) {
             {"number stays", num(0.75), "3/4"},
         },
         m_exact, true);
+  // The split is the same in decimal mode: a fractional coefficient goes
+  // below the bar; the numbers themselves are written as decimals.
+  PrintSettings decimal;
+  decimal.exact = false;
+  check({
+            {"x/2", product(Complex(0.5), sym("x")), "x/2"},
+            {"-3x/4", product(Complex(-0.75), sym("x")), "(-3x)/4"},
+            {"decimal coefficient", product(Complex(1.4142135623730951), sym("x")), "1.41421x"},
+            {"plain number", num(0.75), "0.75"},
+        },
+        decimal, true);
 }
 
 TEST_F(ExprPrinterTest, DeepTreesDoNotOverflow) {
