@@ -256,7 +256,8 @@ const DisplayBox* DisplayLayout::number(const Expr* e, bool raised, int depth) {
     Expr* p = m_form.m_arena.make(ExprKind::Power, Complex(1), 2);
     p->children[0] = m_form.m_arena.makeSymbol(WString(1, CharCode::E));
     p->children[1] = m_form.m_arena.makeNumber(Complex(0, std::atan2(z.im, z.re)));
-    if (r == 1) return layout(p, raised, depth + 1);
+    // r is left out when it shows as 1, also when rounding made it 0.99999...
+    if (m_form.m_settings.format.realText(r) == u"1") return layout(p, raised, depth + 1);
     Expr* q = m_form.m_arena.make(ExprKind::Product, Complex(r), 1);
     q->children[0] = p;
     return layout(q, raised, depth + 1);

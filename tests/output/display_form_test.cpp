@@ -167,6 +167,7 @@ TEST_F(DisplayFormTest, WhatEachKindDraws) {
       {"exp is a power of e", call(FunctionId::Exp, sym("x")), m_exact, "e x"},
       {"polar", num(1, 1), polar, "1.41421 e 0.7854i"},
       {"polar unit", num(0, 1), polar, "i"},
+      {"polar modulus 0.99999... shows no 1", num(0.6, 0.7999999999999999), polar, "e 0.9273i"},
       {"rectangular", num(1, 1), m_exact, "1+i"},
       {"complex factor", product(Complex(1, 1), sym("x")), m_exact, "( ) 1+i x"},
       {"and", relation(RelationOp::And, sym("a"), sym("b")), m_exact, "&& a b"},
