@@ -105,17 +105,19 @@ bool TextWriter::writeQuotient(const Expr* e, int depth) {
   if (e->kind == ExprKind::Number || e->kind == ExprKind::Symbol || e->kind == ExprKind::Sum) return false;
   FractionParts parts;
   if (!splitFraction(e, m_settings.fractionLimit(), m_arena, parts)) return false;
-  auto side = [&](const Expr* s) {
-    if (s->kind == ExprKind::Number && isPlainNumberText(numberText(s, m_settings), false))
+  // Numbers and symbols stand bare; a numerator may keep its minus (-3/4x
+  // reads back as -(3/(4x)), the same value).
+  auto side = [&](const Expr* s, bool numerator) {
+    if (s->kind == ExprKind::Number && isPlainNumberText(numberText(s, m_settings), numerator))
       write(s, depth + 1);
     else if (s->kind == ExprKind::Symbol)
       write(s, depth + 1);
     else
       bracketed(s, depth + 1);
   };
-  side(parts.numerator);
+  side(parts.numerator, true);
   m_out += u'/';
-  side(parts.denominator);
+  side(parts.denominator, false);
   return true;
 }
 

@@ -160,6 +160,7 @@ TEST_F(ExprPrinterTest, FractionFlagWritesQuotients) {
   check({
             {"x/2", product(Complex(0.5), sym("x")), "x/2"},
             {"-3x/4", product(Complex(-0.75), sym("x")), "(-3x)/4"},
+            {"-3/(4y)", product(Complex(-0.75), power(Complex(-1), sym("y"))), "-3/(4y)"},
             {"decimal coefficient", product(Complex(1.4142135623730951), sym("x")), "1.41421x"},
             {"plain number", num(0.75), "0.75"},
         },
