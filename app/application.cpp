@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "app/code_file.h"
+#include "lang/code_file_registry.h"
 #include "ui/platform/key_value_store.h"
 
 #include <algorithm>
@@ -47,6 +49,7 @@ void Application::startUp() {
   Settings settings;
   readSettings(m_programFolder / kSettingsFileName, settings);
   applySettings(settings);
+  loadCodeFiles();
 
   // Crash guard: a run that did not end normally left "Crash" = 1.
   std::optional<int32_t> crash = m_store.read(kCrashKey);
@@ -99,7 +102,29 @@ bool Application::shutDown() {
   // The run ended normally even when a file could not be written: the
   // crash guard is about killed runs, not full disks.
   m_store.write(kCrashKey, 0);
+  codeFileRegistry().clear();
   return ok;
+}
+
+void Application::loadCodeFiles() {
+  // The math library first, then every code file of the program's folder
+  // (where "Compile..." puts them), each once.
+  std::vector<FilePath> files;
+  if (m_settings.includeMathLibrary) {
+    std::error_code ec;
+    FilePath math = m_programFolder / kMathLibraryName;
+    if (!std::filesystem::is_regular_file(math, ec)) math = findDataFile(kMathLibraryName);
+    if (!math.empty()) files.push_back(math);
+  }
+  for (const FilePath& file : listFiles(m_programFolder, "*.vtc")) {
+    if (file.filename() != kMathLibraryName) files.push_back(file);
+  }
+  CodeFileRegistry& registry = codeFileRegistry();
+  for (const FilePath& file : files) {
+    registry.removeFile(file.string());  // a second start-up in one process reloads it
+    WString why;
+    if (!loadCodeFile(file, registry, why)) message("Vantrel Mathematics", toUtf8(why));
+  }
 }
 
 void Application::applySettings(const Settings& settings) {
@@ -179,11 +204,15 @@ void Application::evaluate(int index, bool smartSolve) {
   m_evaluator.evaluate(entries().at(index), context);
 }
 
-void Application::solveSelected() {
+void Application::solveSelected() { evaluateSelected(m_settings.smartSolve); }
+
+void Application::plotSelected() { evaluateSelected(false); }
+
+void Application::evaluateSelected(bool smartSolve) {
   EntryList& list = entries();
   int index = list.selected();
   if (index < 0) return;
-  evaluate(index, m_settings.smartSolve);
+  evaluate(index, smartSolve);
   for (int i = index + 1; i < list.count(); ++i) {
     if (list.at(i).displayFlag) {
       list.select(i);

@@ -29,6 +29,8 @@ class KeyValueStore;
 
 inline constexpr char kProgramName[] = "Vantrel 3.0";
 inline constexpr char kMakerSuffix[] = " by Vantrel Mathematics";
+// The code file of library functions loaded at start-up with "Include Math Library".
+inline constexpr char kMathLibraryName[] = "math.vtc";
 
 // A message for the user: a box with a title and a text.
 struct UserMessage {
@@ -42,11 +44,12 @@ class Application {
               FilePath documentsFolder);
 
   // Start-up after the window exists: reads "FontSize", the settings file,
-  // applies the crash guard and opens the notebook (its path, "Backup02.vt"
+  // loads the math library and the program folder's code files, applies the
+  // crash guard and opens the notebook (its path, "Backup02.vt"
   // under a pending path, or a new notebook).
   void startUp();
   // Shut-down: writes "FontSize", saves the notebook (to "Backup00.vt" when it
-  // has no path), writes the settings and "Crash" = 0. False when something
+  // has no path), writes the settings and "Crash" = 0, unloads the code files. False when something
   // could not be saved (see takeMessages).
   bool shutDown();
 
@@ -93,6 +96,9 @@ class Application {
   // "Solve" on the selected entry: evaluates it, then selects the next
   // displayed entry, or appends and selects a new one after the last.
   void solveSelected();
+  // "Plot" on the selected entry: evaluates it with Smart Solve off (graph
+  // pages are drawn by the graphing views), then moves on as "Solve" does.
+  void plotSelected();
 
   void insertEntry();
   void deleteEntry();
@@ -110,6 +116,8 @@ class Application {
 
  private:
   Notebook::Evaluate evaluationCallback();
+  void evaluateSelected(bool smartSolve);
+  void loadCodeFiles();
   void message(std::string title, std::string text);
 
   KeyValueStore& m_store;

@@ -135,8 +135,13 @@ TEST_F(ApplicationTest, SolveMovesOnAndAppendsAnEntryAfterTheLast) {
   app->solveSelected();
   EXPECT_EQ(app->entries().count(), 2);
   EXPECT_EQ(app->entries().selected(), 1);
-  app->evaluate(0, false);
+  // "Plot" evaluates without Smart Solve and moves on the same way.
+  app->entries().select(1);
+  type(*app, u"x^2");
+  app->plotSelected();
   EXPECT_FALSE(m_evaluator.lastSmartSolve);
+  EXPECT_EQ(app->entries().count(), 3);
+  EXPECT_EQ(app->entries().selected(), 2);
 }
 
 TEST_F(ApplicationTest, RepeatedEvaluationAlternatesExactAndDecimalDisplay) {

@@ -179,6 +179,25 @@ TEST_F(NotebookScreenTest, SoftKeysByPointer) {
   EXPECT_FALSE(m_screen->menu().isOpen());
 }
 
+TEST_F(NotebookScreenTest, PlotMovesOnLikeSolve) {
+  run();
+  const int keyY = 240 - 5;
+  const int plotX = 320 / 8 + 320 / 16;
+  click(plotX, keyY);  // "Plot" on an empty entry types the call
+  EXPECT_EQ(entries().at(0).text(), u"Plot()");
+  click(320 / 16 * 7, keyY);  // "Clear"
+  type("2+3");
+  click(plotX, keyY);
+  EXPECT_TRUE(entries().at(0).evaluated);
+  // The last entry was evaluated: a new one is appended and selected.
+  ASSERT_EQ(entries().count(), 2);
+  EXPECT_EQ(entries().selected(), 1);
+  press(Key::Up);
+  click(plotX, keyY);
+  EXPECT_EQ(entries().count(), 2);
+  EXPECT_EQ(entries().selected(), 1);
+}
+
 TEST_F(NotebookScreenTest, MenusAreDrivenByTheKeyboard) {
   press(Key::F10);
   ASSERT_TRUE(m_screen->menu().isOpen());

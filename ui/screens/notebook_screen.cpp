@@ -278,13 +278,8 @@ void NotebookScreen::pressSoftKey(WStringView label) {
     }
     commitEditor();
     m_window.escapePressed();  // forget a press made before this evaluation began
-    if (plot) {
-      // Graph pages are drawn by the graphing views; until they are part of
-      // the window the entry is evaluated as "Plot" asks, without Smart Solve.
-      m_app.evaluate(m_app.entries().selected(), false);
-    } else {
-      m_app.solveSelected();
-    }
+    if (plot) m_app.plotSelected();
+    else m_app.solveSelected();
     m_editorEntry = nullptr;
     syncEditor(true);
   } else if (sameIgnoringCase(label, u"Entry")) {
