@@ -12,9 +12,11 @@
 #include "core/function_id.h"
 #include "core/node_pool.h"
 #include "lang/code_file_registry.h"
+#include "lang/compiler.h"
 #include "lang/eval_hooks.h"
 #include "lang/eval_messages.h"
 #include "lang/script_parameters.h"
+#include "lang/stack_machine.h"
 #include "lang/variables.h"
 
 
@@ -49,12 +51,37 @@ bool escapePressed() {
   return c && c->cancelRequested && c->cancelRequested();
 }
 
+// The value of the entry at `index` for "ans": an expression entry is
+// evaluated again with the notebook's variables (so an edited entry, or one
+// whose variables changed since, gives its value now) without touching what
+// it shows; other entries give the value their last evaluation kept.
 Expr* entryValue(int index) {
   const EvaluationContext* c = g_active.context;
   if (!c || !c->notebook) return nullptr;
   EntryList& list = c->notebook->entries();
   if (index < 0 || index >= list.count()) return nullptr;
   const Entry& entry = list.at(index);
+  if (entry.type == EntryType::Expression && c->variables) {
+    if (entry.isEmpty()) return nullptr;
+    // Entries that refer to each other ("Ans" of a later entry) end here.
+    EvalState& state = evalState();
+    if (state.callDepth >= kMaxCallDepth) {
+      errorRecord().record(-1, u"", messages::kOutOfStackMemory);
+      return nullptr;
+    }
+    std::vector<WString> rows;
+    for (const EntryRow& row : entry.rows) rows.push_back(row.text);
+    CompileOptions options;
+    options.entryIndex = index;
+    std::vector<Instr> code;
+    const bool compiled = entry.rows.front().label.empty() ? compileScript(rows, code, options)
+                                                           : compileRows(rows, code, options);
+    if (!compiled) return nullptr;
+    ++state.callDepth;
+    Expr* value = runEntryCode(std::move(code), *c->variables);
+    --state.callDepth;
+    return value;
+  }
   auto it = g_values.find(&entry);
   if (it == g_values.end() || !entry.view || it->second.view.lock() != entry.view) return nullptr;
   return it->second.value.value();
@@ -73,6 +100,7 @@ Expr* numberedEntryValue(const Expr* n) {
     if (index < 0 && wanted >= 0 && wanted < list.count()) index = static_cast<int>(wanted);
   }
   Expr* value = index >= 0 ? entryValue(index) : nullptr;
+  if (!value && errorRecord().hasError()) return nullptr;  // its evaluation failed
   return value ? value : number(Complex(0));
 }
 
@@ -83,7 +111,8 @@ Expr* scriptFunction(WStringView name, Expr* call, VariableTable& variables, boo
   const EvaluationContext* c = g_active.context;
   if (!c || !c->notebook) return nullptr;
   if ((name == u"ans" || name == u"Ans") && call->count == 1) {
-    if (Expr* value = numberedEntryValue(call->children[0])) {
+    Expr* value = numberedEntryValue(call->children[0]);
+    if (value || errorRecord().hasError()) {
       found = true;
       return value;
     }
@@ -201,16 +230,27 @@ void StackMachineEvaluator::evaluate(Entry& entry, const EvaluationContext& cont
   }
   print.exact = evalMode() == EvalMode::Exact;
   const Expr* shown = result;
-  if (entry.decimalFlag) {
-    Expr* numeric = hookApproximate(deepCopy(result));
+  auto approximate = [&] {
+    Expr* numeric = hookApproximate(deepCopy(shown));
     if (numeric && !nodePool().outOfMemory()) shown = numeric;
+  };
+  // Only entries in script form (rows without labels) alternate between
+  // exact and decimal display; list-form entries show their value as is.
+  const bool scriptForm = entry.rows.empty() || entry.rows.front().label.empty();
+  if (scriptForm && entry.decimalFlag) {
+    approximate();
     print.exact = false;
   }
+  // An entry that evaluates to its own text (say "pi" or "e") would only be
+  // echoed: with Smart Solve such a one-line entry shows its numeric value.
+  if (context.smartSolve && entry.rows.size() == 1 && !shown->is(ExprKind::List) &&
+      toText(shown, print, true) == entry.rows.front().text)
+    approximate();
   errorRecord().clear();  // a failed approximation leaves the exact display
   entry.view = std::make_shared<ExprResultView>(shown, print);
   entry.result = EntryResult{};
   entry.evaluated = true;
-  entry.decimalFlag = !entry.decimalFlag;
+  if (scriptForm) entry.decimalFlag = !entry.decimalFlag;
   stored.view = entry.view;
   g_values.insert_or_assign(&entry, std::move(stored));
 }

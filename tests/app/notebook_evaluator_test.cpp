@@ -3,10 +3,13 @@
 #include "app/application.h"
 #include "app/code_file_writer.h"
 #include "app/variable_catalog.h"
+#include "lang/code_file_registry.h"
 #include "support/temp_folder.h"
 #include "ui/platform/key_value_store.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -85,6 +88,44 @@ TEST_F(NotebookEvaluatorTest, EvaluatingAgainAlternatesExactAndDecimalDisplay) {
     seen.push_back(shown(m_app.entries().at(0)));
   }
   EXPECT_EQ(seen, (std::vector<WString>{u"1/3", u"0.33333", u"1/3"}));
+  // Entries in list form (labelled rows) do not alternate.
+  Entry& listed = m_app.entries().at(0);
+  listed.rows = {{u"a=", u"1/3"}, {u"b=", u"2"}};
+  seen.clear();
+  for (int i = 0; i < 2; ++i) {
+    m_app.evaluate(0, true);
+    seen.push_back(shown(m_app.entries().at(0)));
+  }
+  EXPECT_EQ(seen, (std::vector<WString>{u"[1/3,2]", u"[1/3,2]"}));
+  EXPECT_EQ(m_app.entries().at(0).result.status, EntryStatus::Ok);
+}
+
+TEST_F(NotebookEvaluatorTest, WithSmartSolveAnEntryThatEvaluatesToItselfShowsItsDecimalValue) {
+  struct Case {
+    const char16_t* input;
+    const char16_t* smartSolve;
+    const char16_t* without;
+  };
+  const Case cases[] = {
+      {u"ln(2)", u"0.69315", u"ln(2)"},
+      {u"1/3", u"1/3", u"1/3"},  // a fraction still shows as one the first time
+      {u"x", u"x", u"x"},
+      {u"2/4", u"1/2", u"1/2"},  // not its own text: shown exactly
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.input));
+    for (bool smart : {true, false}) {
+      m_app.newNotebook();
+      m_app.entries().selectedEntry()->setText(c.input);
+      m_app.evaluate(0, smart);
+      EXPECT_EQ(shown(m_app.entries().at(0)), smart ? c.smartSolve : c.without);
+    }
+  }
+  // Only a one-line entry is checked against its text.
+  m_app.newNotebook();
+  m_app.entries().selectedEntry()->setText(u"1\nln(2)");
+  m_app.evaluate(0, true);
+  EXPECT_EQ(shown(m_app.entries().at(0)), u"ln(2)");
 }
 
 TEST_F(NotebookEvaluatorTest, VariablesAndUserFunctionsLastAcrossEntries) {
@@ -110,12 +151,27 @@ TEST_F(NotebookEvaluatorTest, TheCatalogListsTheNotebooksVariables) {
   EXPECT_EQ(catalogItems(CatalogGroup::Variables, &m_app.notebook(), &catalog), expected);
 }
 
-TEST_F(NotebookEvaluatorTest, AnsOfAnEditedEntryIsNotItsOldValue) {
+TEST_F(NotebookEvaluatorTest, AnsEvaluatesTheEntryBeforeAgain) {
   solve(u"7");
   m_app.entries().at(0).setText(u"8");
   m_app.entries().at(0).clearResult();
-  // The entry before has no value any more: "ans" gives 0 as with no entry.
-  EXPECT_EQ(shown(solve(u"ans+1")), u"1");
+  // The edited entry's value now, not the 7 it showed.
+  EXPECT_EQ(shown(solve(u"ans+1")), u"9");
+  solve(u"y=2");
+  EXPECT_EQ(shown(solve(u"y^3")), u"8");
+  m_app.entries().at(2).setText(u"y=3");
+  m_app.evaluate(2, true);
+  // The entry before is evaluated with the variables as they are now; what
+  // it shows stays as it was.
+  EXPECT_EQ(outcome(solve(u"ans")), "27");
+  EXPECT_EQ(shown(m_app.entries().at(3)), u"8");
+}
+
+TEST_F(NotebookEvaluatorTest, EntriesReferringToEachOtherStopAtTheDepthLimit) {
+  solve(u"Ans(2)");  // id 0: the entry with id 1
+  solve(u"Ans(1)");  // id 1: the entry with id 0
+  EXPECT_EQ(outcome(m_app.entries().at(1)), "Error: Out of stack memory");
+  EXPECT_EQ(outcome(solve(u"2+2")), "4");
 }
 
 TEST_F(NotebookEvaluatorTest, ErrorsBecomeTheEntrysResultState) {
@@ -262,6 +318,26 @@ TEST_F(IncludeTest, IncludeEntriesProvideTheFunctionsOfCodeFilesAndNotebooks) {
     script(u"Twice", u"x", u"x+x+1");
     EXPECT_EQ(outcome(solve(u"Twice(5)")), "11");
   }
+}
+
+TEST_F(IncludeTest, CodeFilesOfTheProgramFolderAreLoadedAtStartUp) {
+  writeLibrary(m_dir / "home");
+  std::ofstream(m_dir / "home" / "broken.vtc") << "not a code file";
+  ASSERT_TRUE(m_app.shutDown());
+  m_app.startUp();
+  std::vector<UserMessage> messages = m_app.takeMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("broken.vtc is not a valid code file."), std::string::npos);
+  EXPECT_EQ(outcome(solve(u"Twice(5)")), "10");
+  // A second start-up in the same process does not register them twice.
+  ASSERT_TRUE(m_app.shutDown());
+  m_app.startUp();
+  m_app.newNotebook();
+  EXPECT_EQ(outcome(solve(u"Twice(6)")), "12");
+  // Shut-down unloads them.
+  ASSERT_TRUE(m_app.shutDown());
+  EXPECT_EQ(codeFileRegistry().find(u"Twice", 1), nullptr);
+  m_app.startUp();
 }
 
 TEST_F(IncludeTest, MissingFilesAndNotebooksWithoutScriptsAreMessages) {
