@@ -300,7 +300,10 @@ const DisplayBox* DisplayLayout::sum(const Expr* e, bool raised, int depth) {
   std::vector<const DisplayBox*> terms;
   for (uint32_t i = 0; i < e->count; ++i) terms.push_back(layout(e->child(i), raised, depth + 1));
   const Complex c = e->value;
-  if (!c.isZero() || e->count == 0) {
+  if (e->numberTag() != NumberTag::Finite) {
+    // An infinite or undefined constant term is part of the value: x+∞.
+    terms.push_back(layout(m_form.m_arena.makeConstantOf(e), raised, depth + 1));
+  } else if (!c.isZero() || e->count == 0) {
     const bool noPositivePart = c.re <= 0 && c.im <= 0 && !(c.re < 0 && c.im < 0) && !c.isZero();
     if (noPositivePart && e->count > 0) {
       // A negative constant: its own "-" and its absolute value.
@@ -355,8 +358,13 @@ const DisplayBox* DisplayLayout::product(const Expr* e, bool raised, int depth) 
   const int gap = m.h >> 2;
   std::vector<RowItem> items;
   bool previousNumber = false;
+  bool dotFirst = false;
   const Complex c = e->value;
-  if (c != Complex(1)) {
+  if (e->numberTag() != NumberTag::Finite) {
+    // An infinite or undefined coefficient is shown, set apart by "·".
+    items.push_back({layout(m_form.m_arena.makeConstantOf(e), raised, depth + 1)});
+    dotFirst = e->count > 0;
+  } else if (c != Complex(1)) {
     if (c == Complex(-1)) {
       items.push_back({text(u"-", raised)});
     } else if (c.im == 0 && c.re < 0) {
@@ -374,7 +382,7 @@ const DisplayBox* DisplayLayout::product(const Expr* e, bool raised, int depth) 
     RowItem item{b, gap};
     // Two numbers side by side would read as one: 2·3.
     const bool isNumber = f->kind == ExprKind::Number && !b->fraction;
-    if (isNumber && previousNumber) item.separator = u"\u00B7";
+    if ((isNumber && previousNumber) || (i == 0 && dotFirst)) item.separator = u"\u00B7";
     items.push_back(item);
     previousNumber = isNumber;
   }

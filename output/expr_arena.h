@@ -17,6 +17,13 @@ class ExprArena {
   // A new node of the kind, with the value and `count` child slots to fill.
   Expr* make(ExprKind kind, Complex value = Complex(), uint32_t count = 0);
   Expr* makeNumber(Complex value) { return make(ExprKind::Number, value); }
+  // The constant term of a Sum or the coefficient of a Product as a Number,
+  // with its class (∞, -∞, ComplexInfinity, Indeterminate) when not finite.
+  Expr* makeConstantOf(const Expr* e) {
+    Expr* n = makeNumber(e->value);
+    n->tag = e->tag;
+    return n;
+  }
   Expr* makeSymbol(WStringView name);
   void clear() { m_nodes.clear(); }
 

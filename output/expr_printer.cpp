@@ -131,6 +131,14 @@ void TextWriter::writeJoined(const Expr* e, WStringView separator, int depth) {
 void TextWriter::writeSum(const Expr* e, int depth) {
   writeJoined(e, u"+", depth);
   const Complex c = e->value;
+  if (e->numberTag() != NumberTag::Finite) {
+    // An infinite or undefined constant term is part of the value: x+∞.
+    ExprArena arena;
+    const WString text = numberText(arena.makeConstantOf(e), m_settings);
+    if (e->count > 0 && text.front() != u'-') m_out += u'+';
+    m_out += text;
+    return;
+  }
   if (c.isZero() && e->count > 0) return;
   // "+" unless the constant has no positive part: its text then starts with
   // its own "-" (x-1, x-2ⅈ).
@@ -143,7 +151,14 @@ void TextWriter::writeSum(const Expr* e, int depth) {
 void TextWriter::writeProduct(const Expr* e, int depth) {
   const Complex c = e->value;
   bool afterCoefficient = false;
-  if (c != Complex(1)) {
+  bool starFirst = false;
+  if (e->numberTag() != NumberTag::Finite) {
+    // An infinite or undefined coefficient is written out, with "*" so that
+    // "ComplexInfinity" does not run into the first factor's name.
+    ExprArena arena;
+    m_out += numberText(arena.makeConstantOf(e), m_settings);
+    starFirst = e->count > 0;
+  } else if (c != Complex(1)) {
     if (c == Complex(-1) && e->count == 1) {
       m_out += u'-';
     } else {
@@ -161,7 +176,7 @@ void TextWriter::writeProduct(const Expr* e, int depth) {
   }
   for (uint32_t i = 0; i < e->count; ++i) {
     const Expr* f = e->child(i);
-    if (i > 0) m_out += u'*';
+    if (i > 0 || starFirst) m_out += u'*';
     bool bare = false;
     switch (f->kind) {
       case ExprKind::Number:

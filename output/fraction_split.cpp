@@ -48,6 +48,8 @@ bool splitFraction(const Expr* e, double limit, ExprArena& arena, FractionParts&
       return true;
     }
     case ExprKind::Product: {
+      // An infinite or undefined coefficient has no fraction form.
+      if (e->numberTag() != NumberTag::Finite) return false;
       std::vector<const Expr*> top, bottom;
       for (uint32_t i = 0; i < e->count; ++i) {
         const Expr* f = e->child(i);

@@ -143,6 +143,12 @@ TEST_F(DisplayFormTest, WhatEachKindDraws) {
   f->append(sym("t"));
   Expr* args = callWithSlots(FunctionId::Sin, 0);
   args->append(sym("x"));
+  // A Sum or Product whose constant term or coefficient is not finite.
+  auto tagged = [](Expr* e, NumberTag tag) {
+    e->value = Complex();
+    e->tag = static_cast<uint8_t>(tag);
+    return e;
+  };
   struct Case {
     const char* label;
     Expr* tree;
@@ -176,6 +182,10 @@ TEST_F(DisplayFormTest, WhatEachKindDraws) {
       {"2*3 keeps a dot", product(Complex(1), num(2), num(3)), m_exact, ". 2 3"},
       {"subscript", sym("x@1"), m_exact, "x 1"},
       {"factorial", call(FunctionId::Factorial, sym("n")), m_exact, "n !"},
+      {"x+inf", tagged(sum(Complex(), sym("x")), NumberTag::PositiveInfinity), m_exact, "+ x inf"},
+      {"x-inf", tagged(sum(Complex(), sym("x")), NumberTag::NegativeInfinity), m_exact, "x -inf"},
+      {"undefined coefficient", tagged(product(Complex(), sym("x")), NumberTag::Indeterminate),
+       m_exact, ". Indeterminate x"},
   };
   for (const Case& c : cases) EXPECT_EQ(texts(c.tree, c.settings), c.expected) << c.label;
 }
