@@ -63,7 +63,10 @@ struct SettingChoice {
   const char* values[5];
 };
 
-// Applies NAME=VALUE; false for an unknown name or value.
+bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+
+}  // namespace
+
 bool applySetting(Settings& s, const std::string& assignment) {
   size_t eq = assignment.find('=');
   if (eq == std::string::npos) return false;
@@ -119,10 +122,6 @@ bool applySetting(Settings& s, const std::string& assignment) {
   }
   return false;
 }
-
-bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
-
-}  // namespace
 
 int runEvaluateMode(const CliOptions& options) {
   Settings settings;

@@ -46,6 +46,8 @@ class Session {
   bool load(const std::string& path, std::string& message);
 
   const Settings& settings() const { return m_settings; }
+  // The number display settings results are printed with.
+  const PrintSettings& printSettings() const { return m_print; }
   // A new pool copy of the last entry's result; null when it gave none.
   Expr* lastResult() const { return m_results.empty() ? nullptr : m_results.back().value(); }
 
@@ -56,6 +58,9 @@ class Session {
   VariableTable m_variables;
   std::vector<Variable> m_results;  // value of every entry so far
 };
+
+// Applies a --set assignment NAME=VALUE; false for an unknown name or value.
+bool applySetting(Settings& s, const std::string& assignment);
 
 // Compiles ".vts" sources into one code file. Returns the exit status.
 int compileCodeFile(const std::string& out, const std::vector<std::string>& sources);

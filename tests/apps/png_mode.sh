@@ -36,6 +36,17 @@ read -r w3 h3 < <(png_size "$dir/big.png")
 printf 'a+b\n\nsin(x)\n' | "$cli" --png "$dir/stdin.png"
 png_size "$dir/stdin.png" > /dev/null
 
+# The number settings hold: 1/3 is a stacked fraction, in decimal form one
+# line of text; the decimal form follows --decimal and number-mode alike.
+"$cli" --png "$dir/exact.png" -e '1/3'
+"$cli" --png "$dir/dec.png" --decimal -e '1/3'
+"$cli" --png "$dir/mode.png" --set number-mode=decimals -e '1/3'
+read -r _ he < <(png_size "$dir/exact.png")
+read -r _ hd < <(png_size "$dir/dec.png")
+read -r _ hm < <(png_size "$dir/mode.png")
+[ "$hd" -lt "$he" ] && [ "$hm" -eq "$hd" ] || { echo "decimal form not drawn ($he, $hd, $hm)"; exit 1; }
+if "$cli" --png "$dir/x.png" --set notation=bogus -e 'x' 2> /dev/null; then echo "bad setting accepted"; exit 1; fi
+
 # A syntax error is reported and leaves no file when nothing could be drawn.
 if "$cli" --png "$dir/bad.png" -e '2+*' 2> "$dir/err.txt"; then echo "bad entry accepted"; exit 1; fi
 grep -q "Syntax Error" "$dir/err.txt"
