@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -32,8 +33,14 @@ std::string fixedAscii(double x, int p, bool keepZeros) {
   char buf[400];
   if (p == 0) {
     // Truncated toward zero; formatted as a double so that magnitudes beyond
-    // the 64-bit integers are written in full instead of overflowing.
-    std::snprintf(buf, sizeof buf, "%.0f", std::trunc(x));
+    // the 64-bit integers are written in full instead of overflowing. A value
+    // within two units of the last place below an integer is that integer
+    // (0.3/0.1 is 2.9999999999999996 and shows as 3, not 2).
+    double t = std::trunc(x);
+    const double nearest = std::round(x);
+    if (nearest != t && std::fabs(x - nearest) <= 2 * std::numeric_limits<double>::epsilon() * std::fabs(x))
+      t = nearest;
+    std::snprintf(buf, sizeof buf, "%.0f", t);
     std::string s = buf;
     fixNegativeZero(s);
     return s;

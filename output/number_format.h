@@ -46,7 +46,8 @@ struct NumberFormat {
   // unless precision > 0 and |x| < 0.0001, scientific text otherwise.
   static WString realText(double x, int precision, bool keepZeros, Notation notation);
   // x with exactly p decimals (p outside 0 .. 16 counts as 16), rounded to
-  // nearest; p = 0 gives the integer part truncated toward zero. Trailing zeros
+  // nearest; p = 0 gives the integer part truncated toward zero (a double a
+  // unit or two in the last place below an integer counts as it). Trailing zeros
   // (and a bare point) are removed unless keepZeros is on and x is not an
   // integer; "-0" becomes "0".
   static WString fixedText(double x, int precision, bool keepZeros);

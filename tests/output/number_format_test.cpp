@@ -42,6 +42,10 @@ TEST(NumberFormat, RealTexts) {
       {std::nan(""), 5, Notation::Normal, "NaN"},
       {2.7, 0, Notation::Normal, "2"},
       {-2.7, 0, Notation::Normal, "-2"},
+      {0.3 / 0.1, 0, Notation::Normal, "3"},           // 2.9999999999999996
+      {-0.3 / 0.1, 0, Notation::Normal, "-3"},
+      {123456789012345.9, 0, Notation::Normal, "123456789012345"},
+      {2.9999999, 0, Notation::Normal, "2"},
       {1e15, 5, Notation::Normal, "1000000000000000"},
       {2e-9, 0, Notation::Normal, "0"},
       {5e-10, 0, Notation::Normal, "5E-10"},
