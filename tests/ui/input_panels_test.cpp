@@ -2,53 +2,15 @@
 // synthetic pointer and key events on a headless window.
 #include "ui/screens/notebook_screen.h"
 
-#include "app/notebook_evaluator.h"
-#include "support/temp_folder.h"
-#include "ui/platform/headless_window.h"
-#include "ui/platform/key_value_store.h"
-#include "ui/platform/test_font.h"
-
-#include <gtest/gtest.h>
+#include "screen_fixture.h"
 
 namespace vantrel {
 namespace {
 
-class InputPanelsTest : public ::testing::Test {
+class InputPanelsTest : public ScreenFixture {
  protected:
-  InputPanelsTest()
-      : m_dir("vantrel-panels"),
-        m_window(320, 320),
-        m_font(12),
-        m_app(m_store, m_evaluator, m_dir / "home", m_dir / "docs") {
-    m_app.startUp();
-    m_screen = std::make_unique<NotebookScreen>(m_app, m_window, FontSet{&m_font, &m_font, &m_font}, 1.0);
-    run();
-  }
-  ~InputPanelsTest() override { m_app.shutDown(); }
+  InputPanelsTest() : ScreenFixture("vantrel-panels", 320, 320) { run(); }
 
-  void run() {
-    while (auto e = m_window.nextEvent(0)) m_screen->handle(*e);
-    m_screen->render();
-  }
-  void type(const char* text) {
-    m_window.type(text);
-    run();
-  }
-  void press(Key k, uint8_t mods = 0) {
-    m_window.push(InputEvent::keyDown(k, mods));
-    run();
-  }
-  void ctrl(char16_t c) {
-    m_window.push(InputEvent::shortcut(c));
-    run();
-  }
-  void click(const Rect& r) {
-    ASSERT_FALSE(r.empty());
-    int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    m_window.push(InputEvent::pointer(InputType::PointerDown, x, y));
-    m_window.push(InputEvent::pointer(InputType::PointerUp, x, y));
-    run();
-  }
   // Presses the keypad key with this label on the current page.
   void pressKey(WStringView label) {
     Keypad& pad = m_screen->keypad();
@@ -62,14 +24,6 @@ class InputPanelsTest : public ::testing::Test {
     ADD_FAILURE() << "no key " << toUtf8(label);
   }
   WString text() { return m_app.entries().selectedEntry()->text(); }
-
-  TempFolder m_dir;
-  HeadlessWindow m_window;
-  TestFont m_font;
-  MemoryKeyValueStore m_store;
-  StackMachineEvaluator m_evaluator;
-  Application m_app;
-  std::unique_ptr<NotebookScreen> m_screen;
 };
 
 TEST_F(InputPanelsTest, KeypadTypesTheSystemsSignCodesIntoTheEntry) {

@@ -1,14 +1,7 @@
 #include "ui/screens/notebook_screen.h"
 
-#include "app/notebook_evaluator.h"
-
-#include "support/temp_folder.h"
-#include "ui/platform/headless_window.h"
-#include "ui/platform/key_value_store.h"
+#include "screen_fixture.h"
 #include "ui/platform/png_writer.h"
-#include "ui/platform/test_font.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 
@@ -16,41 +9,10 @@ namespace vantrel {
 namespace {
 
 // The notebook screen driven by synthetic input on a headless window.
-class NotebookScreenTest : public ::testing::Test {
+class NotebookScreenTest : public ScreenFixture {
  protected:
-  NotebookScreenTest()
-      : m_dir("vantrel-screen"),
-        m_window(320, 240),
-        m_font(12),
-        m_app(m_store, m_evaluator, m_dir / "home", m_dir / "docs") {
-    m_app.setCancelPoll([this] { return m_window.escapePressed(); });
-    m_app.startUp();
-    m_screen = std::make_unique<NotebookScreen>(m_app, m_window, FontSet{&m_font, &m_font, &m_font}, 1.0);
-  }
-  ~NotebookScreenTest() override { m_app.shutDown(); }
+  NotebookScreenTest() : ScreenFixture("vantrel-screen", 320, 240) {}
 
-  // Hands every queued event to the screen, then draws.
-  void run() {
-    while (auto e = m_window.nextEvent(0)) m_screen->handle(*e);
-    m_screen->render();
-  }
-  void type(const char* text) {
-    m_window.type(text);
-    run();
-  }
-  void press(Key k, uint8_t mods = 0) {
-    m_window.push(InputEvent::keyDown(k, mods));
-    run();
-  }
-  void ctrl(char16_t c, uint8_t mods = Modifier::Ctrl) {
-    m_window.push(InputEvent::shortcut(c, mods));
-    run();
-  }
-  void click(int x, int y) {
-    m_window.push(InputEvent::pointer(InputType::PointerDown, x, y));
-    m_window.push(InputEvent::pointer(InputType::PointerUp, x, y));
-    run();
-  }
   int darkPixels(const Rect& r) const {
     const FrameBuffer& fb = m_window.presented();
     int n = 0;
@@ -59,14 +21,6 @@ class NotebookScreenTest : public ::testing::Test {
     return n;
   }
   EntryList& entries() { return m_app.entries(); }
-
-  TempFolder m_dir;
-  HeadlessWindow m_window;
-  TestFont m_font;
-  MemoryKeyValueStore m_store;
-  StackMachineEvaluator m_evaluator;
-  Application m_app;
-  std::unique_ptr<NotebookScreen> m_screen;
 };
 
 TEST_F(NotebookScreenTest, EnterEvaluatesAndShowsTheResultUnderTheEntry) {
