@@ -39,6 +39,14 @@ class CodeFileTest : public ::testing::Test {
     return s;
   }
 
+  // Loads the file at m_path into an emptied registry.
+  void loadInto(CodeFileRegistry& registry) {
+    registry.clear();
+    installCodeFileLoader(registry);
+    WString message;
+    ASSERT_TRUE(loadCodeFile(m_path, registry, message)) << toUtf8(message);
+  }
+
   std::string call(CodeFileRegistry& registry, const char* text) {
     std::vector<Instr> code;
     EXPECT_TRUE(compileText(fromUtf8(text), code));
@@ -61,10 +69,7 @@ TEST_F(CodeFileTest, WrittenFunctionsLoadLazilyAndRun) {
   };
   ASSERT_TRUE(writeCodeFile(m_path, scripts));
   CodeFileRegistry& registry = codeFileRegistry();
-  registry.clear();
-  installCodeFileLoader(registry);
-  WString message;
-  ASSERT_TRUE(loadCodeFile(m_path, registry, message)) << toUtf8(message);
+  ASSERT_NO_FATAL_FAILURE(loadInto(registry));
   ASSERT_EQ(registry.functions().size(), 3u);
   for (const auto& f : registry.functions()) EXPECT_FALSE(f->loaded);
   EXPECT_EQ(toUtf8(parameterListText(registry.functions()[1]->params)), "integer n,step=1");
@@ -92,10 +97,7 @@ TEST_F(CodeFileTest, ScriptsWithoutParametersLoadUnderTheirNames) {
   };
   ASSERT_TRUE(writeCodeFile(m_path, scripts));
   CodeFileRegistry& registry = codeFileRegistry();
-  registry.clear();
-  installCodeFileLoader(registry);
-  WString message;
-  ASSERT_TRUE(loadCodeFile(m_path, registry, message)) << toUtf8(message);
+  ASSERT_NO_FATAL_FAILURE(loadInto(registry));
   std::vector<std::string> names;
   for (const auto& f : registry.functions())
     names.push_back(toUtf8(f->name) + "(" + toUtf8(parameterListText(f->params)) + ")");
