@@ -2,6 +2,7 @@
 
 #include "algebra/builtin_hooks.h"
 #include "algebra/builtin_internal.h"
+#include "algebra/matrix_functions.h"
 #include "core/error_record.h"
 #include "core/expr_builders.h"
 #include "core/function_id.h"
@@ -232,7 +233,10 @@ bool isPolynomialShape(const Expr* e, int depth) {
 Expr* solve(Expr* call) {
   bool allEquations = true;
   for (uint32_t i = 0; i < call->count; ++i) allEquations = allEquations && call->child(i)->kind == ExprKind::Equation;
-  if (allEquations) return forward(call);
+  if (allEquations) {
+    Expr* solved = solveLinearSystem(call);
+    return solved ? solved : forward(call);
+  }
   Expr* a = call->child(0);
   Expr* b = call->child(1);
   if (call->count == 2 && b->kind == ExprKind::Symbol) {

@@ -4,6 +4,7 @@
 #include "algebra/builtin_hooks.h"
 #include "algebra/canonical_form.h"
 #include "algebra/dispatch_builtin.h"
+#include "algebra/matrix_functions.h"
 #include "algebra/simplification_rules.h"
 #include "app/code_file.h"
 #include "core/error_record.h"
@@ -73,6 +74,7 @@ void installEngineHooks() {
   hooks.approximate = approximate;
   hooks.dispatchBuiltin = [](Expr* call, VariableTable&) { return dispatchBuiltin(call); };
   installSimplificationRules();
+  installMatrixFunctions();
   BuiltinHooks builtins = builtinHooks();
   builtins.printExpr = [](const Expr* e) { return toText(e, PrintSettings{}); };
   // Functions written in the language (script entries, include entries, code
