@@ -57,10 +57,17 @@ void Application::startUp() {
   if (!m_crashGuardTripped) m_store.write(kCrashKey, 1);
 
   FilePath path;
+  m_pendingOnDisk = m_settings.pendingPath;
   bool fromPending = !m_settings.pendingPath.empty();
   if (fromPending) {
     m_settings.currentPath = m_settings.pendingPath;
     path = m_programFolder / kBackup02;
+    // Without a readable copy the notebook's own file is the best there is.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      fromPending = false;
+      path = textToPath(m_settings.currentPath);
+    }
   } else {
     path = textToPath(m_settings.currentPath);
   }
@@ -89,18 +96,25 @@ bool Application::shutDown() {
   if (path.empty()) path = m_programFolder / kBackup00;
   createFolder(m_programFolder);
   std::string why;
-  if (!m_notebook.save(path, &why)) {
+  bool notebookSaved = m_notebook.save(path, &why);
+  if (!notebookSaved) {
     message("SHUTDOWN ERROR", why);
     ok = false;
   }
-  m_settings.pendingPath.clear();
+  // A notebook that could not be saved stays recoverable from its copy.
+  m_settings.pendingPath = notebookSaved ? WString() : m_pendingOnDisk;
   m_settings.currentPath = pathToText(m_notebook.path());
   if (!writeSettings(m_programFolder / kSettingsFileName, m_settings, &why)) {
     message("SHUTDOWN ERROR", why);
     ok = false;
   }
   // The run ended normally even when a file could not be written: the
-  // crash guard is about killed runs, not full disks.
+  // crash guard is about killed runs, not full disks. The recovery copy is
+  // dropped only once the notebook itself is safe.
+  if (notebookSaved) {
+    std::error_code ec;
+    std::filesystem::remove(m_programFolder / kBackup02, ec);
+  }
   m_store.write(kCrashKey, 0);
   codeFileRegistry().clear();
   return ok;
@@ -257,6 +271,37 @@ bool Application::pasteEntry() {
   if (!m_keptEntry) return false;
   entries().insert(std::max(entries().selected(), 0), std::move(m_keptEntry));
   return true;
+}
+
+bool Application::recoveryTick(uint64_t nowMs) {
+  if (!m_recoveryDue) return false;
+  if (m_recoveryWritten && nowMs - m_lastRecoveryMs < kRecoveryIntervalMs) return false;
+  m_lastRecoveryMs = nowMs;
+  m_recoveryWritten = true;
+  return writeRecoveryCopy();
+}
+
+bool Application::writeRecoveryCopy() {
+  m_recoveryDue = false;
+  // The copy first, then the settings that point at it, so the pending path
+  // never names a copy that is not there.
+  std::string why;
+  createFolder(m_programFolder);
+  bool ok = m_notebook.saveCopy(m_programFolder / kBackup02, &why);
+  WString pending =
+      pathToText(m_notebook.path().empty() ? m_programFolder / kBackup00 : m_notebook.path());
+  if (ok && pending != m_pendingOnDisk) {
+    Settings onDisk = m_settings;
+    onDisk.pendingPath = pending;
+    onDisk.currentPath = pending;
+    ok = writeSettings(m_programFolder / kSettingsFileName, onDisk, &why);
+    if (ok) m_pendingOnDisk = pending;
+  }
+  if (!ok && !m_recoveryFailed) {
+    message("Vantrel Mathematics", "The recovery copy of the notebook cannot be written: " + why);
+  }
+  m_recoveryFailed = !ok;
+  return ok;
 }
 
 FilePath Application::nextScreenshotPath() {

@@ -10,14 +10,23 @@
 // The key-value store holds "FontSize" and the crash guard "Crash": 1 while
 // the program runs, 0 after a normal end. Finding 1 at start means the last
 // run was killed, so the notebook is opened this time without evaluating it.
+//
+// Crash recovery: soon after every change (an edit in progress included) the
+// open notebook is copied atomically to "Backup02.vt" in the program's folder
+// and the settings file names the notebook it belongs to as the pending path.
+// A start that finds a pending path opens that copy under the notebook's own
+// path (not evaluated when the crash guard tripped); a normal shut-down
+// clears the pending path and removes the copy.
 #pragma once
 
 #include "app/entry_evaluator.h"
+#include "core/version.h"
 #include "lang/variables.h"
 #include "app/notebook.h"
 #include "app/settings.h"
 #include "ui/platform/files.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +36,6 @@ namespace vantrel {
 
 class KeyValueStore;
 
-inline constexpr char kProgramName[] = "Vantrel 3.0";
 inline constexpr char kMakerSuffix[] = " by Vantrel Mathematics";
 // The code file of library functions loaded at start-up with "Include Math Library".
 inline constexpr char kMathLibraryName[] = "math.vtc";
@@ -110,6 +118,17 @@ class Application {
   bool undo() { return entries().undo(); }
   bool redo() { return entries().redo(); }
 
+  // ---- Crash recovery ----
+  // Something in the notebook changed (an edit, an evaluation, a command).
+  void noteChange() { m_recoveryDue = true; }
+  // Writes the recovery copy when a change is waiting and the last copy is
+  // at least `kRecoveryIntervalMs` old; `nowMs` is a monotonic clock. True
+  // when a copy was written.
+  bool recoveryTick(uint64_t nowMs);
+  // Writes the recovery copy now; false (with a message) when it failed.
+  bool writeRecoveryCopy();
+  static constexpr uint64_t kRecoveryIntervalMs = 1000;
+
   // The file the next screenshot goes to: "N.png" in the documents folder
   // (created when missing), N counting from 0 in each run.
   FilePath nextScreenshotPath();
@@ -133,6 +152,11 @@ class Application {
   bool m_debugMode = false;
   std::unique_ptr<Entry> m_keptEntry;
   int m_screenshotCounter = 0;
+  bool m_recoveryDue = false;
+  bool m_recoveryFailed = false;  // reported once, not at every tick
+  uint64_t m_lastRecoveryMs = 0;
+  bool m_recoveryWritten = false;
+  WString m_pendingOnDisk;  // the pending path the settings file holds
   std::function<bool()> m_cancelPoll;
   std::vector<UserMessage> m_messages;
 };

@@ -213,15 +213,19 @@ bool Notebook::load(const FilePath& path, const Evaluate& evaluate, std::string*
 }
 
 bool Notebook::save(const FilePath& path, std::string* whyNot) {
+  if (!saveCopy(path, whyNot)) return false;
+  m_path = path;
+  return true;
+}
+
+bool Notebook::saveCopy(const FilePath& path, std::string* whyNot) {
   Archive a;
   if (!a.openForWriting(path, Archive::kNotebookKind, Archive::kNotebookVersion)) {
     if (whyNot) *whyNot = "The file " + path.string() + " cannot be written.";
     return false;
   }
   serialize(a);
-  if (!a.close(whyNot)) return false;
-  m_path = path;
-  return true;
+  return a.close(whyNot);
 }
 
 }  // namespace vantrel

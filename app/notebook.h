@@ -65,6 +65,9 @@ class Notebook {
   bool load(const FilePath& path, const Evaluate& evaluate, std::string* whyNot = nullptr);
   // Writes the notebook to `path` atomically; the path becomes the notebook's.
   bool save(const FilePath& path, std::string* whyNot = nullptr);
+  // Writes the notebook to `path` atomically as save() does, but leaves the
+  // notebook's path alone (the crash-recovery copy).
+  bool saveCopy(const FilePath& path, std::string* whyNot = nullptr);
 
   // The file format over an archive in either direction (tests use buffers).
   bool serialize(Archive& archive);

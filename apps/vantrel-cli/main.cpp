@@ -4,6 +4,7 @@
 // comes and goes as UTF-8; the system's signs can also be typed as escapes
 // (\pi, \sqrt, ...).
 #include "apps/vantrel-cli/cli_options.h"
+#include "core/version.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,6 @@
 namespace vantrel::cli {
 namespace {
 
-constexpr const char* kVersion = "vantrel-cli 0.1.0";
 
 constexpr const char* kUsage =
     "Usage: vantrel-cli [OPTION]... [-e TEXT]...\n"
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     case Mode::Version:
-      std::puts(kVersion);
+      std::printf("vantrel-cli %s\n", vantrel::kVersion);
       return 0;
     case Mode::Bytecode:
       return runBytecodeMode(options);

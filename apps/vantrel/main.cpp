@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   std::string notebookArg;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("%s\n", kProgramName);
+      std::printf("vantrel %s\n", kVersion);
       return 0;
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
   while (!screen.quitRequested()) {
     std::optional<InputEvent> event = window->nextEvent(250);
     if (instance.raiseRequested()) window->raise();
+    // The recovery copy follows changes within about a second.
+    app.recoveryTick(window->ticks());
     if (!event) continue;
     do {
       screen.handle(*event);
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
       }
     } while (!screen.quitRequested() && (event = window->nextEvent(0)));
     screen.render();
+    app.recoveryTick(window->ticks());
   }
 
   bool saved = app.shutDown();

@@ -234,3 +234,91 @@ TEST_F(ApplicationTest, SaveAsAddsTheExtensionAndScreenshotsCountFromZero) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// A run killed without its shut-down: the application object is dropped as
+// it is, so only what reached the disk survives.
+void killRun(std::unique_ptr<Application>& app) { app.reset(); }
+
+TEST_F(ApplicationTest, RecoveryCopyFollowsChangesAndComesBackAfterAKill) {
+  auto app = start();
+  type(*app, u"2+3");
+  app->solveSelected();
+  type(*app, u"x^2");  // an edit in progress, not evaluated
+  EXPECT_FALSE(app->recoveryTick(0));  // nothing noted as changed yet
+  app->noteChange();
+  EXPECT_TRUE(app->recoveryTick(10));
+  const FilePath copy = m_dir / "home" / "Backup02.vt";
+  ASSERT_TRUE(std::filesystem::exists(copy));
+  // Changes close together are written at most once a second, and none is
+  // left behind.
+  type(*app, u"x^3");
+  app->noteChange();
+  EXPECT_FALSE(app->recoveryTick(500));
+  EXPECT_TRUE(app->recoveryTick(1010));
+  EXPECT_FALSE(app->recoveryTick(5000));  // no change since
+  killRun(app);
+
+  m_evaluator.count = 0;
+  app = start();
+  EXPECT_TRUE(app->crashGuardTripped());
+  ASSERT_EQ(app->entries().count(), 2);
+  EXPECT_EQ(app->entries().at(0).text(), u"2+3");
+  EXPECT_EQ(app->entries().at(1).text(), u"x^3");
+  EXPECT_EQ(m_evaluator.count, 0);  // restored, not evaluated
+  EXPECT_TRUE(app->needsName());    // still the untitled notebook
+  EXPECT_EQ(app->title(), u"Vantrel 3.0 by Vantrel Mathematics");
+
+  // A normal end removes the copy and the pending path.
+  ASSERT_TRUE(app->shutDown());
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  Settings after;
+  ASSERT_TRUE(readSettings(m_dir / "home" / "settings.dat", after));
+  EXPECT_TRUE(after.pendingPath.empty());
+  app = start();
+  EXPECT_EQ(app->entries().at(1).text(), u"x^3");
+  EXPECT_EQ(m_evaluator.count, 2);  // a normal start evaluates again
+}
+
+TEST_F(ApplicationTest, RecoveryOfANamedNotebookKeepsItsFileUntilSaved) {
+  const FilePath work = m_dir / "docs" / "work.vt";
+  auto app = start();
+  type(*app, u"saved");
+  createFolder(m_dir / "docs");
+  ASSERT_TRUE(app->saveAs(work));
+  type(*app, u"unsaved");
+  app->noteChange();
+  ASSERT_TRUE(app->recoveryTick(0));
+  killRun(app);
+
+  app = start();
+  EXPECT_EQ(app->entries().at(0).text(), u"unsaved");
+  EXPECT_EQ(app->notebook().path(), work);
+  EXPECT_EQ(app->title(), u"Vantrel 3.0 - work.vt");
+  Notebook onDisk;  // the user's file was not touched by the copy
+  ASSERT_TRUE(onDisk.load(work, nullptr));
+  EXPECT_EQ(onDisk.entries().at(0).text(), u"saved");
+  ASSERT_TRUE(app->shutDown());
+  ASSERT_TRUE(onDisk.load(work, nullptr));
+  EXPECT_EQ(onDisk.entries().at(0).text(), u"unsaved");
+}
+
+TEST_F(ApplicationTest, AMissingRecoveryCopyFallsBackToTheNotebooksFile) {
+  const FilePath work = m_dir / "docs" / "work.vt";
+  auto app = start();
+  type(*app, u"mine");
+  createFolder(m_dir / "docs");
+  ASSERT_TRUE(app->saveAs(work));
+  app->noteChange();
+  ASSERT_TRUE(app->recoveryTick(0));
+  killRun(app);
+  std::filesystem::remove(m_dir / "home" / "Backup02.vt");
+  app = start();
+  EXPECT_EQ(app->entries().at(0).text(), u"mine");
+  EXPECT_EQ(app->notebook().path(), work);
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -6,7 +6,10 @@
 # the untitled notebook was saved as Backup00.vt. A second start must bring
 # the first window forward and end at once. Then the crash guard: the next
 # start brings the notebook back evaluated; killing that run leaves "Crash" = 1,
-# and the start after it shows the notebook without evaluating it.
+# and the start after it shows the notebook without evaluating it. Last the
+# crash-recovery copy: an entry typed and not evaluated survives a kill -9
+# two seconds later, comes back at the next start, and a normal end removes
+# the copy.
 # Usage: window_xvfb.sh VANTREL_CLI VANTREL   (exit 77: skipped)
 set -euo pipefail
 
@@ -182,4 +185,22 @@ for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
 grep -q "^Crash=0" "$VANTREL_HOME/config/"* || { echo "crash guard not cleared after the guarded run"; exit 1; }
+
+# Crash recovery: type a new entry (an edit in progress), wait, kill -9.
+copy="$VANTREL_HOME/Backup02.vt"
+start_and_shoot
+xdotool key --delay 50 Down Down
+xdotool type --delay 30 "98765*4"
+sleep 2.5
+grep -q "98765\*4" "$copy" 2>/dev/null || { echo "no recovery copy with the typed entry"; ls -la "$VANTREL_HOME"; exit 1; }
+kill -KILL "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+start_and_shoot
+xdotool key ctrl+q
+for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+grep -q "98765\*4" "$backup" || { echo "the typed entry was lost with the kill"; cat "$backup"; exit 1; }
+grep -q "12345+67" "$backup" || { echo "the first entry was lost with the kill"; cat "$backup"; exit 1; }
+[ ! -e "$copy" ] || { echo "the recovery copy outlived a normal end"; exit 1; }
 echo "window end-to-end test passed"

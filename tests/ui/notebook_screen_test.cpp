@@ -290,3 +290,117 @@ TEST_F(NotebookScreenTest, OptionsDialogChangesSettingsOnlyOnOk) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// A full-window view that fills itself with one colour and counts the keys
+// it is given; it uses Escape only when told to, and F1 asks to be closed.
+class ColourView : public ModalView {
+ public:
+  ColourView(Colour colour, bool keepEscape = false) : m_colour(colour), m_keepEscape(keepEscape) {}
+  void paint(FrameBuffer& fb, const Theme&) override {
+    const Rect& b = bounds();
+    fb.fillRect(b.left, b.top, b.right - b.left, b.bottom - b.top, m_colour);
+  }
+  bool handleEvent(const InputEvent& e) override {
+    if (e.type != InputType::KeyDown && e.type != InputType::TextInput) return false;
+    ++keys;
+    if (e.key == Key::F1) m_close = true;
+    return e.key != Key::Escape || m_keepEscape;
+  }
+  bool closeRequested() const override { return m_close; }
+  WString title() const override { return u"View"; }
+  int keys = 0;
+
+ private:
+  Colour m_colour;
+  bool m_keepEscape;
+  bool m_close = false;
+};
+
+TEST_F(NotebookScreenTest, ModalViewsStackOverTheNotebookAndEscapePopsThem) {
+  type("1+1");
+  press(Key::Enter);
+  const uint64_t notebook = frameHash();
+  const WString title = m_window.title();
+
+  auto first = std::make_unique<ColourView>(Colours::Black);
+  ColourView* bottom = first.get();
+  m_screen->pushView(std::move(first));
+  run();
+  EXPECT_TRUE(m_screen->modalOpen());
+  // The view covers the whole window, soft keys included.
+  EXPECT_EQ(m_window.presented().pixel(0, 0), rgb565(Colours::Black));
+  EXPECT_EQ(m_window.presented().pixel(319, 239), rgb565(Colours::Black));
+  EXPECT_EQ(m_window.title(), title + u" - View");
+  type("9");  // keys go to the view, not to the entry under it
+  EXPECT_EQ(bottom->keys, 1);
+  EXPECT_TRUE(entries().selectedEntry()->isEmpty());
+
+  auto second = std::make_unique<ColourView>(Colours::White, true);
+  m_screen->pushView(std::move(second));
+  run();
+  EXPECT_EQ(m_window.presented().pixel(160, 120), rgb565(Colours::White));
+  press(Key::Escape);  // used by the top view: nothing is popped
+  EXPECT_EQ(m_screen->viewCount(), 2);
+  press(Key::F1);  // the top view asks to close
+  EXPECT_EQ(m_screen->viewCount(), 1);
+  EXPECT_EQ(m_window.presented().pixel(160, 120), rgb565(Colours::Black));
+
+  press(Key::Escape);  // not used by the view: pops it
+  EXPECT_EQ(m_screen->viewCount(), 0);
+  EXPECT_FALSE(m_screen->modalOpen());
+  EXPECT_EQ(frameHash(), notebook);  // the notebook is drawn exactly as before
+  EXPECT_EQ(m_window.title(), title);
+  type("2");
+  EXPECT_EQ(entries().selectedEntry()->text(), u"2");
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST_F(NotebookScreenTest, PiTypedAsAWordBecomesTheSignAndBackspaceUndoesIt) {
+  const WString pi(1, CharCode::Pi);
+  struct Case {
+    const char* typed;
+    WString text;
+  };
+  const Case cases[] = {
+      {"pi", pi},
+      {"2pi*r", u"2" + pi + u"*r"},
+      {"sin(pi/2)", u"sin(" + pi + u"/2)"},
+      {"pivot", u"pivot"},  // "pi" begins a longer name
+      {"spin", u"spin"},    // or ends one
+      {"x2pi", u"x2pi"},
+      {"pi2", u"pi2"},
+      {"PI", u"PI"},        // names are case-sensitive
+  };
+  for (const Case& c : cases) {
+    press(Key::Home);
+    m_screen->pressSoftKey(u"Clear");
+    type(c.typed);
+    EXPECT_EQ(entries().selectedEntry()->text(), c.text) << c.typed;
+  }
+  m_screen->pressSoftKey(u"Clear");
+  type("2*pi");
+  press(Key::Backspace);  // straight after the replacement: back to the letters
+  EXPECT_EQ(entries().selectedEntry()->text(), u"2*pi");
+  press(Key::Backspace);  // an ordinary Backspace again
+  EXPECT_EQ(entries().selectedEntry()->text(), u"2*p");
+  type("i+1");
+  press(Key::Backspace);  // not straight after: deletes the "1"
+  EXPECT_EQ(entries().selectedEntry()->text(), u"2*" + pi + u"+");
+  m_screen->pressSoftKey(u"Clear");
+  type("pi");
+  press(Key::Left);
+  press(Key::Right);
+  press(Key::Backspace);  // the cursor moved in between: no undo
+  EXPECT_TRUE(entries().selectedEntry()->isEmpty());
+}
+
+}  // namespace
+}  // namespace vantrel

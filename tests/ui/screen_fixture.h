@@ -8,12 +8,16 @@
 #include "support/temp_folder.h"
 #include "ui/platform/headless_window.h"
 #include "ui/platform/key_value_store.h"
+#include "ui/platform/png_writer.h"
 #include "ui/platform/test_font.h"
 #include "ui/screens/notebook_screen.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace vantrel {
 
@@ -55,6 +59,35 @@ class ScreenFixture : public ::testing::Test {
   void click(const Rect& r) {
     ASSERT_FALSE(r.empty());
     click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+
+  // FNV-1a over the presented pixels (or those of `r`): any change of the
+  // drawing changes it. The test font makes it the same on every machine.
+  uint64_t frameHash(std::optional<Rect> r = std::nullopt) const {
+    const FrameBuffer& fb = m_window.presented();
+    Rect area = r.value_or(Rect{0, 0, fb.width(), fb.height()});
+    uint64_t h = 1469598103934665603ull;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        Pixel565 p = fb.pixel(x, y);
+        h = (h ^ (p & 0xFF)) * 1099511628211ull;
+        h = (h ^ (p >> 8)) * 1099511628211ull;
+      }
+    return h;
+  }
+  // Checks the frame against a known hash; on a mismatch the frame is saved
+  // as `name`.png in VANTREL_FRAME_DIR (by default "vantrel-frames" in the
+  // temporary folder) to be looked at.
+  void expectFrame(uint64_t expected, const char* name) {
+    uint64_t h = frameHash();
+    if (h == expected) return;
+    const char* dir = std::getenv("VANTREL_FRAME_DIR");
+    FilePath folder = dir ? FilePath(dir) : std::filesystem::temp_directory_path() / "vantrel-frames";
+    createFolder(folder);
+    FilePath out = folder / (std::string(name) + ".png");
+    savePng(out.string(), m_window.presented(), std::nullopt);
+    ADD_FAILURE() << "frame " << name << " has hash " << h << "ull, expected " << expected
+                  << "ull; drawn to " << out.string() << " (update only after looking at it)";
   }
 
   TempFolder m_dir;

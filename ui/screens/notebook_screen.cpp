@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <utility>
 
 namespace vantrel {
 namespace {
@@ -16,6 +17,21 @@ bool sameIgnoringCase(WStringView a, WStringView b) {
     if (std::towlower(wint_t(a[i])) != std::towlower(wint_t(b[i]))) return false;
   }
   return true;
+}
+
+// Letters, digits and "_" continue a name.
+bool isNameChar(WChar c) {
+  return c == u'_' || (c >= u'0' && c <= u'9') || std::iswalpha(wint_t(c));
+}
+
+// True when "pi" ends at `end` in `row` as a word of its own: no name goes
+// on before it (digits alone may: 2pi is 2π, x2pi is a name) nor after it.
+bool isPiWord(const WString& row, size_t end) {
+  if (end < 2 || row[end - 2] != u'p' || row[end - 1] != u'i') return false;
+  if (end < row.size() && isNameChar(row[end])) return false;
+  size_t i = end - 2;
+  while (i > 0 && ((row[i - 1] >= u'0' && row[i - 1] <= u'9') || row[i - 1] == u'.')) --i;
+  return i == 0 || !isNameChar(row[i - 1]);
 }
 
 }  // namespace
@@ -63,6 +79,7 @@ void NotebookScreen::selectEntry(int index, bool cursorAtStart) {
   EntryList& list = m_app.entries();
   if (index < 0 || index >= list.count()) return;
   list.select(index);
+  m_piAt.reset();
   m_editorEntry = nullptr;
   syncEditor(cursorAtStart);
   m_followCursor = true;
@@ -101,6 +118,9 @@ bool NotebookScreen::handle(const InputEvent& e) {
       break;
   }
   syncEditor();
+  // Keys and clicks may change the notebook: its recovery copy is due.
+  if (e.type == InputType::KeyDown || e.type == InputType::TextInput || e.type == InputType::PointerUp)
+    m_app.noteChange();
   // A screenshot shows whatever is open, so the key works over menus and dialogs.
   if (e.type == InputType::KeyDown && e.key == Key::PrintScreen) {
     captureScreenshot();
@@ -132,7 +152,15 @@ bool NotebookScreen::handle(const InputEvent& e) {
     showMessages();
     return !m_quit;
   }
+  if (!m_views.empty()) {
+    handleTopView(e);
+    showMessages();
+    return !m_quit;
+  }
 
+  // The undo of a π replacement is offered for the very next key only.
+  std::optional<TextPosition> piAt = m_piAt;
+  if (e.type == InputType::KeyDown || e.type == InputType::TextInput) m_piAt.reset();
   switch (e.type) {
     case InputType::PointerDown:
     case InputType::PointerUp:
@@ -146,7 +174,7 @@ bool NotebookScreen::handle(const InputEvent& e) {
       break;
     }
     case InputType::TextInput:
-      m_editor.handleEvent(e);
+      typeText(e, piAt);
       commitEditor();
       m_followCursor = true;
       break;
@@ -184,6 +212,10 @@ bool NotebookScreen::handle(const InputEvent& e) {
             }
           }
           break;
+        case Key::Backspace:
+          if (!undoPi(piAt)) m_editor.handleEvent(e);
+          commitEditor();
+          break;
         default:
           m_editor.handleEvent(e);
           commitEditor();
@@ -195,6 +227,53 @@ bool NotebookScreen::handle(const InputEvent& e) {
   }
   showMessages();
   return !m_quit;
+}
+
+void NotebookScreen::typeText(const InputEvent& e, std::optional<TextPosition> piAt) {
+  // A letter or digit right after the replacement: "pi" began a longer name.
+  if (!e.text.empty() && isNameChar(e.text.front())) undoPi(piAt);
+  m_editor.handleEvent(e);
+  if (e.text.empty() || e.text.back() != u'i' || m_editor.hasSelection()) return;
+  TextPosition c = m_editor.cursor();
+  if (!isPiWord(m_editor.rows()[size_t(c.row)], size_t(c.column))) return;
+  m_editor.setCursor({c.row, c.column - 2});
+  m_editor.setCursor(c, true);
+  m_editor.insert(WString(1, CharCode::Pi));
+  m_piAt = m_editor.cursor();
+}
+
+bool NotebookScreen::undoPi(std::optional<TextPosition> piAt) {
+  if (!piAt || m_editor.hasSelection() || !(m_editor.cursor() == *piAt) || piAt->column < 1) return false;
+  const WString& row = m_editor.rows()[size_t(piAt->row)];
+  if (size_t(piAt->column) > row.size() || row[size_t(piAt->column) - 1] != CharCode::Pi) return false;
+  m_editor.setCursor({piAt->row, piAt->column - 1});
+  m_editor.setCursor(*piAt, true);
+  m_editor.insert(u"pi");
+  m_piAt.reset();
+  return true;
+}
+
+void NotebookScreen::pushView(std::unique_ptr<ModalView> view) {
+  if (!view) return;
+  view->setBounds({0, 0, m_fb.width(), m_fb.height()});
+  m_views.push_back(std::move(view));
+}
+
+void NotebookScreen::popView() {
+  if (m_views.empty()) return;
+  m_views.pop_back();
+  // The entries may have changed under the view (a plot evaluated them).
+  m_editorEntry = nullptr;
+  syncEditor();
+  layoutEntries();
+}
+
+void NotebookScreen::handleTopView(const InputEvent& e) {
+  ModalView* view = m_views.back().get();
+  bool used = view->handleEvent(e);
+  if (view != topView()) return;  // the view replaced itself through the screen
+  bool escape = e.type == InputType::KeyDown && e.key == Key::Escape;
+  if (view->closeRequested() || (escape && !used)) popView();
 }
 
 bool NotebookScreen::handleShortcut(const InputEvent& e) {
@@ -242,6 +321,7 @@ void NotebookScreen::handlePointer(const InputEvent& e) {
   }
   Rect area = entryArea();
   if (!area.contains(e.x, e.y)) return;
+  if (e.type == InputType::PointerDown) m_piAt.reset();  // the cursor moves away
   int y = e.y + m_scroll;
   for (int i = 0; i < int(m_boxes.size()); ++i) {
     const EntryBox& box = m_boxes[size_t(i)];
@@ -291,7 +371,7 @@ void NotebookScreen::pressSoftKey(WStringView label) {
     m_editor.deleteForward();
     commitEditor();
   } else if (sameIgnoringCase(label, u"Back")) {
-    m_editor.backspace();
+    if (!undoPi(std::exchange(m_piAt, std::nullopt))) m_editor.backspace();
     commitEditor();
   } else if (sameIgnoringCase(label, u"Line")) {
     m_editor.newLine();
@@ -321,7 +401,7 @@ void NotebookScreen::openMainMenu() {
       {u"Select Tutorials...", Command::SelectTutorials},
       {u"Visit Website", Command::VisitWebsite},
       {u"Online Manual", Command::OnlineManual},
-      {u"About Vantrel 3.0...", Command::About},
+      {toWString(std::string("About ") + kProgramName + "..."), Command::About},
       {u"", 0},
       {u"Exit", Command::Exit},
   };
@@ -473,6 +553,7 @@ std::string NotebookScreen::captureScreenshot() {
 
 void NotebookScreen::runCommand(int command) {
   syncEditor();
+  m_app.noteChange();
   Rect screen{0, 0, m_fb.width(), m_fb.height()};
   switch (command) {
     case Command::New:
@@ -492,8 +573,9 @@ void NotebookScreen::runCommand(int command) {
       break;
     case Command::Exit: m_quit = true; break;
     case Command::About:
-      m_messageBox.open(u"About Vantrel 3.0",
-                        u"Vantrel 3.0\nA mathematics notebook: exact answers, graphs and scripts.",
+      m_messageBox.open(toWString(std::string("About ") + kProgramName),
+                        toWString(std::string(kProgramName) +
+                                  "\nA mathematics notebook: exact answers, graphs and scripts."),
                         screen, m_theme);
       break;
     case Command::InsertEntry: m_app.insertEntry(); break;

@@ -1,6 +1,7 @@
 // NotebookScreen: the main screen of the window program: the entry list with
 // each entry's rows and the result under it, the soft keys, the main and the
-// entry menu, and the modal boxes (messages, the file dialog).
+// entry menu, and the modal boxes (messages, the file dialog). Full-window
+// views (graph pages, tables) stack over the entry list; Escape pops them.
 //
 // The screen draws into its own frame buffer and turns input events into
 // editing of the selected entry (through a TextEditor bound to its rows) or
@@ -18,6 +19,7 @@
 #include "ui/platform/window.h"
 #include "ui/screens/options_dialog.h"
 #include "ui/screens/catalog_panel.h"
+#include "ui/screens/modal_view.h"
 #include "ui/toolkit/file_dialog.h"
 #include "ui/toolkit/keypad.h"
 #include "ui/toolkit/message_box.h"
@@ -27,6 +29,7 @@
 #include "ui/toolkit/text_editor.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -103,8 +106,16 @@ class NotebookScreen {
   const TextEditor& editor() const { return m_editor; }
   bool modalOpen() const {
     return m_messageBox.isOpen() || m_fileDialog.isOpen() || m_menu.isOpen() || m_options.isOpen() ||
-           m_catalog.isOpen();
+           m_catalog.isOpen() || !m_views.empty();
   }
+
+  // The stack of full-window views over the notebook. A pushed view takes
+  // the whole window and all input until it is popped (Escape it does not
+  // use, its closeRequested(), or popView()).
+  void pushView(std::unique_ptr<ModalView> view);
+  void popView();
+  ModalView* topView() const { return m_views.empty() ? nullptr : m_views.back().get(); }
+  int viewCount() const { return int(m_views.size()); }
   OptionsDialog& optionsDialog() { return m_options; }
   Keypad& keypad() { return m_keypad; }
   CatalogPanel& catalog() { return m_catalog; }
@@ -126,6 +137,7 @@ class NotebookScreen {
   void layout();
   void layoutEntries();
   int resultHeight(Entry& e, int width);
+  void paintNotebook();
   void paintEntry(Entry& e, const EntryBox& box, bool selected);
   void paintError(const Entry& e, int x, int y, int width);
   int errorLines(const Entry& e, int width, std::vector<std::pair<WString, WString>>* lines);
@@ -147,6 +159,9 @@ class NotebookScreen {
   void applyKeypadKey();
   bool handleShortcut(const InputEvent& e);
   void handlePointer(const InputEvent& e);
+  void handleTopView(const InputEvent& e);
+  void typeText(const InputEvent& e, std::optional<TextPosition> piAt);
+  bool undoPi(std::optional<TextPosition> piAt);
 
   Application& m_app;
   Window& m_window;
@@ -162,6 +177,7 @@ class NotebookScreen {
   std::function<void(int)> m_fontSizeChanged;
   Keypad m_keypad;
   CatalogPanel m_catalog;
+  std::vector<std::unique_ptr<ModalView>> m_views;
   const CatalogSource* m_catalogSource = nullptr;
   FileTask m_fileTask = FileTask::None;
   std::vector<EntryBox> m_boxes;
@@ -170,6 +186,9 @@ class NotebookScreen {
   int m_contentHeight = 0;
   bool m_quit = false;
   bool m_followCursor = true;
+  // Where the cursor stood right after "pi" was turned into π (until the
+  // next key): Backspace there, or a letter continuing the name, undoes it.
+  std::optional<TextPosition> m_piAt;
   OpenUrl m_openUrl;
   std::string m_manualUrl;
   WString m_title;

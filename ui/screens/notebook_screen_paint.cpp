@@ -77,6 +77,7 @@ void NotebookScreen::layout() {
   m_keypad.setBounds({0, std::max(0, h - keys - pad), w, h - keys});
   Rect area = entryArea();
   m_scrollBar.setBounds({area.right, 0, w, area.bottom});
+  for (const std::unique_ptr<ModalView>& view : m_views) view->setBounds({0, 0, w, h});
   layoutEntries();
 }
 
@@ -176,12 +177,7 @@ void NotebookScreen::paintEntry(Entry& e, const EntryBox& box, bool selected) {
   m_fb.horizontalLine(area.left, area.right - 1, y + box.height - 1, m_theme.frame);
 }
 
-void NotebookScreen::render() {
-  layout();
-  syncEditor();
-  if (m_followCursor) ensureCursorVisible();
-  m_fb.resetClip();
-  m_fb.fill(m_theme.background);
+void NotebookScreen::paintNotebook() {
   Rect area = entryArea();
   m_fb.setClip(area);
   EntryList& list = m_app.entries();
@@ -195,12 +191,28 @@ void NotebookScreen::render() {
   m_scrollBar.paint(m_fb, m_theme);
   m_softKeys.paint(m_fb, m_theme);
   m_keypad.paint(m_fb, m_theme);
+}
+
+void NotebookScreen::render() {
+  layout();
+  syncEditor();
+  if (m_followCursor) ensureCursorVisible();
+  m_fb.resetClip();
+  m_fb.fill(m_theme.background);
+  if (ModalView* view = topView()) {
+    // The top view covers the window; the entries under it are not drawn.
+    view->paint(m_fb, m_theme);
+    m_fb.resetClip();
+  } else {
+    paintNotebook();
+  }
   m_catalog.paint(m_fb, m_theme);
   m_menu.paint(m_fb, m_theme);
   if (m_fileDialog.isOpen()) m_fileDialog.paint(m_fb, m_theme);
   m_options.paint(m_fb, m_theme);
   m_messageBox.paint(m_fb, m_theme);
   WString title = m_app.title();
+  if (ModalView* view = topView(); view && !view->title().empty()) title += u" - " + view->title();
   if (title != m_title) {
     m_title = title;
     m_window.setTitle(title);
