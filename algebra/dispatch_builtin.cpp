@@ -9,95 +9,8 @@
 #include "core/node_pool.h"
 
 #include <array>
-#include <cmath>
 
 namespace vantrel {
-
-namespace builtin {
-
-bool realArgument(const Expr* e, double& x) {
-  if (!isFiniteNumber(e) || !e->value.isReal()) return false;
-  x = e->value.re;
-  return true;
-}
-
-bool integerArgument(const Expr* e, long long& n) {
-  double x = 0;
-  if (!realArgument(e, x) || std::fabs(x) > 2147483647.0) return false;
-  n = static_cast<long long>(std::trunc(x));
-  return true;
-}
-
-bool isMatrix(const Expr* e, uint32_t* rows, uint32_t* cols) {
-  if (e->kind != ExprKind::List || e->count == 0 || e->child(0)->kind != ExprKind::List) return false;
-  const uint32_t c = e->child(0)->count;
-  if (c == 0) return false;
-  for (uint32_t i = 0; i < e->count; ++i) {
-    const Expr* row = e->child(i);
-    if (row->kind != ExprKind::List || row->count != c) return false;
-    for (uint32_t j = 0; j < c; ++j) {
-      if (row->child(j)->kind == ExprKind::List) return false;
-    }
-  }
-  if (rows) *rows = e->count;
-  if (cols) *cols = c;
-  return true;
-}
-
-bool isFlatList(const Expr* e) {
-  if (e->kind != ExprKind::List) return false;
-  for (uint32_t i = 0; i < e->count; ++i) {
-    if (e->child(i)->kind == ExprKind::List) return false;
-  }
-  return true;
-}
-
-bool equalsIgnoringCase(WStringView text, std::string_view ascii) {
-  if (text.size() != ascii.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    WChar a = text[i];
-    char b = ascii[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<WChar>(a + 32);
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
-    if (a != static_cast<unsigned char>(b)) return false;
-  }
-  return true;
-}
-
-Expr* fail(uint8_t code, std::string_view message, WStringView detail) {
-  errorRecord().recordFunction(code, toWString(message), detail);
-  return nullptr;
-}
-
-Expr* tooManyElements() {
-  nodePool().markOutOfMemory();
-  return nullptr;
-}
-
-namespace {
-
-Expr* substituteAt(const Expr* f, const Expr* from, Expr* to, int depth) {
-  if (depth > kMaxExprDepth) {
-    nodePool().markOutOfMemory();
-    return nullptr;
-  }
-  if (structuralEqual(f, from)) return to;
-  Expr* copy = nodePool().allocate();
-  copyNode(copy, f);
-  if (f->count == 0) return copy;
-  for (uint32_t i = 0; i < f->count; ++i) {
-    Expr* child = substituteAt(f->child(i), from, to, depth + 1);
-    if (!child) return nullptr;
-    copy->children[i] = child;
-  }
-  return copy;
-}
-
-}  // namespace
-
-Expr* substitute(const Expr* f, const Expr* from, Expr* to) { return substituteAt(f, from, to, 0); }
-
-}  // namespace builtin
 
 namespace {
 
@@ -106,62 +19,10 @@ using builtin::isMatrix;
 
 std::array<BuiltinFamilyHandler, kBuiltinFamilyCount> g_families{};
 
-// The family that implements an id, when one does.
-bool familyOf(uint8_t id, uint32_t argc, BuiltinFamily& family) {
-  switch (id) {
-    case FunctionId::D:
-      family = BuiltinFamily::Differentiation;
-      return true;
-    case FunctionId::SimpleLimit:
-    case FunctionId::NIntegrate:
-    case FunctionId::SimpleIntegrate:
-      family = BuiltinFamily::IntegrationAndLimits;
-      return true;
-    case FunctionId::Solve:
-      family = BuiltinFamily::Solving;
-      return true;
-    case FunctionId::Sum:
-    case FunctionId::Product:
-      family = BuiltinFamily::Polynomials;
-      return argc == 4;
-    case FunctionId::Numerator:
-    case FunctionId::Denominator:
-    case FunctionId::Coefficient:
-    case FunctionId::Degree:
-    case FunctionId::Expand:
-    case FunctionId::Factor:
-    case FunctionId::Gcd:
-    case FunctionId::Quotient:
-    case FunctionId::Remainder:
-    case FunctionId::Apart:
-    case FunctionId::Lcm:
-    case FunctionId::PolyDivide:
-    case FunctionId::Together:
-    case FunctionId::IsPoly:
-      family = BuiltinFamily::Polynomials;
-      return true;
-    case FunctionId::Dot:
-    case FunctionId::Cross:
-      family = BuiltinFamily::Matrices;
-      return true;
-    default:
-      break;
-  }
-  if (id >= FunctionId::Det && id <= FunctionId::Reshape) {
-    family = BuiltinFamily::Matrices;
-    return true;
-  }
-  const bool plot = (id >= FunctionId::FunctionPlot && id <= FunctionId::DrawWindow) ||
-                    (id >= FunctionId::CheckBox && id <= FunctionId::ListPlot3D) || id == FunctionId::Animate ||
-                    id == FunctionId::Plot || id == FunctionId::Plot3D;
-  if (plot) family = BuiltinFamily::Plots;
-  return plot;
-}
-
+// The call handed to the family its id belongs to (core/function_ids.inc),
+// or null while no handler is registered for that family.
 Expr* forward(Expr* call) {
-  BuiltinFamily family;
-  if (!familyOf(call->tag, call->count, family)) return nullptr;
-  const BuiltinFamilyHandler handler = g_families[static_cast<int>(family)];
+  const BuiltinFamilyHandler handler = g_families[static_cast<int>(functionFamily(call->tag))];
   return handler ? handler(call) : nullptr;
 }
 
@@ -254,11 +115,12 @@ Expr* solve(Expr* call) {
   return nullptr;
 }
 
-// Matrix functions other than Transpose and Identity need a matrix.
+// Matrix functions of one argument need a matrix, except Transpose (any
+// argument), Identity (a size) and the functions of several arguments.
 Expr* matrixFunction(Expr* call) {
   const uint8_t id = call->tag;
   const bool needsMatrix = id != FunctionId::Transpose && id != FunctionId::Identity && id != FunctionId::Reshape &&
-                           id != FunctionId::MatrixPower;
+                           id != FunctionId::MatrixPower && id != FunctionId::Dot && id != FunctionId::Cross;
   if (needsMatrix && call->count == 1 && !isMatrix(call->child(0))) {
     return fail(id, "Parameter 1 is not a matrix");
   }
@@ -384,7 +246,8 @@ Expr* dispatchBuiltin(Expr* call) {
       return choose(call);
     case FunctionId::Sum:
     case FunctionId::Product:
-      return argc == 1 ? sumOfList(call) : forward(call);
+      if (argc == 1) return sumOfList(call);
+      return argc == 4 ? forward(call) : nullptr;
     case FunctionId::Eval:
       return evalAt(call);
     case FunctionId::Value:
@@ -444,7 +307,7 @@ Expr* dispatchBuiltin(Expr* call) {
     default:
       break;
   }
-  if (id >= FunctionId::Det && id <= FunctionId::Reshape) return matrixFunction(call);
+  if (functionFamily(id) == FunctionFamily::Matrices) return matrixFunction(call);
   return forward(call);
 }
 

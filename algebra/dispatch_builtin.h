@@ -10,7 +10,8 @@
 //   Messages are recorded with the function's id (or 0 where noted).
 // - Families (differentiation, integration and limits, solving, polynomial
 //   algebra, matrices and decompositions, regression, plots) plug in with
-//   registerBuiltinFamily. The dispatcher makes the checks it owns (a missing
+//   registerBuiltinFamily; which family an id belongs to is read from the id
+//   list (core/function_ids.inc). The dispatcher makes the checks it owns (a missing
 //   variable, a non-matrix argument) and then calls the family's handler with
 //   the call; until a family is registered its calls stay unevaluated.
 // - Functions written in the system's own language (math library code file,
@@ -18,21 +19,19 @@
 #pragma once
 
 #include "core/expr.h"
+#include "core/function_id.h"
 
 #include <cstdint>
 
 namespace vantrel {
 
-enum class BuiltinFamily : uint8_t {
-  Differentiation,       // D
-  IntegrationAndLimits,  // SimpleLimit, NIntegrate, SimpleIntegrate
-  Solving,               // Solve
-  Polynomials,           // Expand, Factor, Degree, gcd, ..., Sum/Product over a range
-  Matrices,              // Det, Transpose, Identity, ..., Dot, Cross
-  Regression,            // fits of statistics plots
-  Plots,                 // plot and drawing commands
-};
-inline constexpr int kBuiltinFamilyCount = 7;
+// The families are the FunctionFamily values of core/function_id.h; each id's
+// family is a column of core/function_ids.inc. Differentiation (D), integration
+// and limits, Solving, Polynomials (Expand, Factor, ..., Sum/Product over a
+// range), Matrices (Det, Transpose, ..., Dot, Cross), Regression and Plots
+// are the ones implemented outside the dispatcher.
+using BuiltinFamily = FunctionFamily;
+inline constexpr int kBuiltinFamilyCount = kFunctionFamilyCount;
 
 // A family's handler: the value of `call` (whose shape the dispatcher has
 // checked), or null for no rewrite (after recording an error, if any).

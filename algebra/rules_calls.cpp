@@ -35,39 +35,6 @@ bool exactMode() { return evalMode() == EvalMode::Exact; }
 
 namespace {
 
-// Ids that take a List argument as a whole rather than element by element:
-// the plot commands and drawing, definitions, list and matrix functions,
-// string functions, sums and products, solving, and the script commands.
-bool takesListWhole(uint8_t id) {
-  if (id >= FunctionId::FunctionPlot && id <= FunctionId::DrawWindow) return true;
-  switch (id) {
-    case FunctionId::Norm:
-    case FunctionId::Char:
-    case FunctionId::Rgb:
-    case FunctionId::DefinitionHead:
-    case FunctionId::AddFuncLoop:
-    case FunctionId::MultFuncLoop:
-    case FunctionId::Extract:
-    case FunctionId::Choose:
-    case FunctionId::Sum:
-    case FunctionId::Product:
-    case FunctionId::Solve:
-    case FunctionId::Left:
-    case FunctionId::Right:
-    case FunctionId::Part:
-    case FunctionId::Variables:
-    case FunctionId::Clear:
-    case FunctionId::Error:
-    case FunctionId::Message:
-    case FunctionId::Trace:
-    case FunctionId::Return:
-      return true;
-    default:
-      break;
-  }
-  return id >= FunctionId::Det;  // matrices, lists, strings, controls, keywords, type tests, plots
-}
-
 // f({a, b, …}) = {f(a), f(b), …}; the elements are simplified by the
 // canonical pass that follows the rewrite.
 bool mapOverList(Expr* call) {
@@ -85,7 +52,7 @@ bool staysSymbolic(Expr* call, bool& changed) {
   const Expr* a = call->child(0);
   const uint8_t id = call->tag;
   if (!exactMode() || !a->value.isRealInteger() || a->value.isZero()) return false;
-  if (id > FunctionId::Ln && id != FunctionId::Exp) return false;
+  if (!hasFunctionAttribute(id, kSymbolicAtIntegers)) return false;
   const double n = a->value.re;
   if (n < 0 && id == FunctionId::Cos) {
     changed = replaceWith(call, vantrel::call(FunctionId::Cos, number(-n)));
@@ -97,7 +64,7 @@ bool staysSymbolic(Expr* call, bool& changed) {
 
 // Distributions at real finite arguments are evaluated.
 bool evaluateDistribution(Expr* call) {
-  if (call->tag < FunctionId::NormalPdf || call->tag > FunctionId::GeoCdf || call->count > 4) return false;
+  if (functionFamily(call->tag) != FunctionFamily::Distributions || call->count > 4) return false;
   std::array<double, 4> args{};
   for (uint32_t i = 0; i < call->count; ++i) {
     const Expr* a = call->child(i);
@@ -128,7 +95,7 @@ bool simplifyOneArgument(Expr* call) {
       evenCosine(call)) {
     return true;
   }
-  if (a->kind == ExprKind::List) return !takesListWhole(call->tag) && mapOverList(call);
+  if (a->kind == ExprKind::List) return mapsOverLists(call->tag) && mapOverList(call);
   if (!isFiniteNumber(a)) return false;
   bool changed = false;
   if (staysSymbolic(call, changed)) return changed;

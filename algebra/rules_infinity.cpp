@@ -36,7 +36,8 @@ bool applyInfinityValue(Expr* call) {
     return false;
   }
   if (tag == NumberTag::Indeterminate) {
-    if (id > FunctionId::Round) return false;
+    const FunctionFamily family = functionFamily(id);
+    if (family != FunctionFamily::Elementary && family != FunctionFamily::Numbers) return false;
     return replaceWith(call, infinity(NumberTag::Indeterminate));
   }
   const bool positive = tag == NumberTag::PositiveInfinity;

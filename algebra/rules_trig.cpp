@@ -106,9 +106,7 @@ bool tableIndex(double r, int& n) {
 // except tan reached through a negative angle, which gives −∞.
 bool applyTrigSpecialValue(Expr* call) {
   const uint8_t id = call->tag;
-  const bool direct = id <= FunctionId::Tan;
-  const bool reciprocal = id >= FunctionId::Csc && id <= FunctionId::Cot;
-  if (call->count != 1 || (!direct && !reciprocal)) return false;
+  if (call->count != 1 || !takesAngleArgument(id)) return false;
   double r = 0;
   if (!angleInTurns(call->child(0), r)) return false;
   bool negative = false;
@@ -141,7 +139,7 @@ bool applyTrigSpecialValue(Expr* call) {
 // atan x for x ∈ {0, ±1} is 0, ±π/4. In degree mode the angle is in degrees.
 bool applyInverseTrigValue(Expr* call) {
   const uint8_t id = call->tag;
-  if (call->count != 1 || id < FunctionId::Acos || id > FunctionId::Atan) return false;
+  if (call->count != 1 || (id != FunctionId::Acos && id != FunctionId::Asin && id != FunctionId::Atan)) return false;
   const Expr* a = call->child(0);
   if (!isFiniteNumber(a) || !a->value.isReal()) return false;
   const double x = a->value.re;

@@ -22,18 +22,13 @@ bool lessIgnoringCase(const CatalogItem& a, const CatalogItem& b) {
   return a.name < b.name;  // "D" before "d..." style ties: upper case first
 }
 
-bool isKeywordId(int id) { return id >= FunctionId::Loop && id <= FunctionId::Animate; }
-
-// The machinery behind Sum and Product: listed only with the hidden names.
-bool isHelperId(int id) { return id == FunctionId::AddFuncLoop || id == FunctionId::MultFuncLoop; }
-
 std::vector<CatalogItem> functionItems(CatalogOptions options) {
   std::vector<CatalogItem> items;
   for (int id = 0; id < 256; ++id) {
-    if (isKeywordId(id)) continue;
+    if (isKeywordFunction(uint8_t(id))) continue;
     WString name = functionName(uint8_t(id));
     if (name.empty() && options.includeHidden) name = functionSpelling(uint8_t(id));
-    if (name.empty() || (isHelperId(id) && !options.includeHidden)) continue;
+    if (name.empty() || (hasFunctionAttribute(uint8_t(id), kCatalogHelper) && !options.includeHidden)) continue;
     items.push_back({name, WString(functionHelp(uint8_t(id))), name + u"("});
   }
   std::sort(items.begin(), items.end(), lessIgnoringCase);

@@ -6,7 +6,9 @@
 // Two tables translate between ids and names: the lexer looks names up
 // (ASCII letters match in either case, except "D", which is only the capital
 // letter), the printer and the messages ask for the printed name. The catalog
-// shows a short parameter help text per id.
+// shows a short parameter help text per id. Each id also carries its family
+// (the code that computes it) and its attributes (whether it maps over lists,
+// works in angles, ...), all read from the same list.
 #pragma once
 
 #include "core/wstring.h"
@@ -15,13 +17,45 @@
 
 namespace vantrel {
 
+// Which code computes a call of an id. The built-in dispatcher forwards the
+// calls of the families from Differentiation on to the handler registered for
+// the family; the others it computes itself or leaves to the stack machine.
+enum class FunctionFamily : uint8_t {
+  Elementary,     // circular, hyperbolic, logarithms, rounding, roots: numeric by id
+  Numbers,        // number functions (Factorial ... round)
+  Distributions,  // probability distributions
+  Library,        // computed by the dispatcher itself (lists, strings, files, ...)
+  Script,         // script commands the stack machine carries out (Clear, Error, ...)
+  Control,        // keywords of control flow (loop, if, return, include, ...)
+  UserFunctions,  // calls of user functions and definition heads
+  Differentiation,
+  IntegrationAndLimits,
+  Solving,
+  Polynomials,
+  Matrices,
+  Regression,
+  Plots,
+};
+inline constexpr int kFunctionFamilyCount = int(FunctionFamily::Plots) + 1;
+
+// Attribute flags of an id (see core/function_ids.inc for their meaning).
+enum FunctionAttribute : uint16_t {
+  kNoAttributes = 0,
+  kMapsOverLists = 1 << 0,
+  kAngleArgument = 1 << 1,
+  kAngleResult = 1 << 2,
+  kSymbolicAtIntegers = 1 << 3,
+  kKeyword = 1 << 4,
+  kCatalogHelper = 1 << 5,
+};
+
 // The enumerators are reached as FunctionId::Sin and convert to uint8_t and
 // int without a cast, so they compare directly with a Call node's tag.
 namespace function_ids {
 enum FunctionId : uint8_t {
-#define VANTREL_FUNCTION(ident, id, name) ident = id,
-#define VANTREL_HIDDEN(ident, id, name) ident = id,
-#define VANTREL_INTERNAL(ident, id) ident = id,
+#define VANTREL_FUNCTION(ident, id, name, family, attributes, help) ident = id,
+#define VANTREL_HIDDEN(ident, id, name, family, attributes, help) ident = id,
+#define VANTREL_INTERNAL(ident, id, family, attributes) ident = id,
 #define VANTREL_ALIAS(ident, name)
 #include "core/function_ids.inc"
 #undef VANTREL_FUNCTION
@@ -52,5 +86,20 @@ bool isFunctionIdAssigned(uint8_t id);
 // The catalog's parameter help text for an id ("x, mu, sigma"), or the empty
 // text when the catalog shows none.
 WStringView functionHelp(uint8_t id);
+
+// The family of an id; Library for an unassigned id.
+FunctionFamily functionFamily(uint8_t id);
+
+// The attribute flags of an id; kNoAttributes for an unassigned id.
+uint16_t functionAttributes(uint8_t id);
+inline bool hasFunctionAttribute(uint8_t id, FunctionAttribute attribute) {
+  return (functionAttributes(id) & attribute) != 0;
+}
+
+// Predicates read from the attributes, for the places that ask one question.
+inline bool mapsOverLists(uint8_t id) { return hasFunctionAttribute(id, kMapsOverLists); }
+inline bool takesAngleArgument(uint8_t id) { return hasFunctionAttribute(id, kAngleArgument); }
+inline bool givesAngleResult(uint8_t id) { return hasFunctionAttribute(id, kAngleResult); }
+inline bool isKeywordFunction(uint8_t id) { return hasFunctionAttribute(id, kKeyword); }
 
 }  // namespace vantrel

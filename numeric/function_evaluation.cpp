@@ -48,11 +48,6 @@ Complex snapReal(Complex z) {
   return z;
 }
 
-bool takesAngle(uint8_t id) { return id <= FunctionId::Tan || (id >= FunctionId::Csc && id <= FunctionId::Cot); }
-bool givesAngle(uint8_t id) {
-  return (id >= FunctionId::Acos && id <= FunctionId::Atan) ||
-         (id >= FunctionId::Acsc && id <= FunctionId::Acot);
-}
 
 double wholePart(double v) { return std::trunc(v); }
 double fractionPart(double v) { return v - std::trunc(v); }
@@ -159,16 +154,16 @@ std::optional<Complex> complexFunction(uint8_t id, Complex z) {
 }
 
 std::optional<Complex> scaledFunction(uint8_t id, Complex z, AngleFactors angle) {
-  if (takesAngle(id)) z.scale(angle.argument);
+  if (takesAngleArgument(id)) z.scale(angle.argument);
   auto result = complexFunction(id, z);
-  if (result && givesAngle(id)) result->scale(angle.result);
+  if (result && givesAngleResult(id)) result->scale(angle.result);
   return result;
 }
 
 }  // namespace
 
 std::optional<Complex> evaluateFunction(uint8_t id, Complex z, AngleMode notebookMode) {
-  if (id <= FunctionId::Acot) ++g_angleUses;
+  if (takesAngleArgument(id) || givesAngleResult(id)) ++g_angleUses;
   switch (id) {
     case FunctionId::Sqrt:
     case FunctionId::Norm:

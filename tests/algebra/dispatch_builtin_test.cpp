@@ -312,6 +312,52 @@ TEST_F(Dispatcher, FamiliesReceiveTheirCallsOnceRegistered) {
   EXPECT_EQ(seen, "");
 }
 
+// Each family receives exactly the calls of its ids, wherever the ids sit in
+// the id space; the dispatcher's own checks still come first.
+TEST_F(Dispatcher, CallsReachTheFamilyOfTheirId) {
+  static std::vector<std::string> seen;
+  const BuiltinFamily families[] = {BuiltinFamily::Polynomials, BuiltinFamily::Matrices, BuiltinFamily::Plots,
+                                    BuiltinFamily::IntegrationAndLimits};
+  for (BuiltinFamily family : families) {
+    registerBuiltinFamily(family, [](Expr* call) -> Expr* {
+      seen.push_back(toUtf8(functionSpelling(call->tag)) + ":" +
+                     std::to_string(static_cast<int>(functionFamily(call->tag))));
+      return number(1.0);
+    });
+  }
+  const auto familyOf = [](BuiltinFamily f) { return std::to_string(static_cast<int>(f)); };
+  const struct {
+    uint8_t id;
+    std::vector<std::string> args;
+    std::string reached;  // "" when no family is reached
+  } cases[] = {
+      {F::Expand, {"(x+1)^2"}, "Expand:" + familyOf(BuiltinFamily::Polynomials)},
+      {F::IsPoly, {"x^2", "x"}, "IsPoly:" + familyOf(BuiltinFamily::Polynomials)},
+      {F::Sum, {"k", "k", "1", "3"}, "Sum:" + familyOf(BuiltinFamily::Polynomials)},
+      {F::Sum, {"k", "k"}, ""},
+      {F::Dot, {"[1, 2]", "[3, 4]"}, "Dot:" + familyOf(BuiltinFamily::Matrices)},
+      {F::Det, {"[[1, 2], [3, 4]]"}, "Det:" + familyOf(BuiltinFamily::Matrices)},
+      {F::Plot3D, {"x*y"}, "Plot3D:" + familyOf(BuiltinFamily::Plots)},
+      {F::ListPlot, {"[1, 2]", "[3, 4]"}, "ListPlot:" + familyOf(BuiltinFamily::Plots)},
+      {F::DrawColor, {"1"}, "DrawColor:" + familyOf(BuiltinFamily::Plots)},
+      {F::NIntegrate, {"x", "x", "0", "1"}, "NIntegrate:" + familyOf(BuiltinFamily::IntegrationAndLimits)},
+      {F::Trace, {"x"}, ""},
+      {F::Sin, {"x"}, ""},
+  };
+  for (const auto& c : cases) {
+    seen.clear();
+    errorRecord().clear();
+    dispatched(c.id, c.args);
+    EXPECT_EQ(seen.empty() ? "" : seen.front(), c.reached) << toUtf8(functionSpelling(c.id));
+    EXPECT_FALSE(errorRecord().hasError()) << toUtf8(functionSpelling(c.id)) << ": " << takenMessage();
+  }
+  // A matrix function of one argument needs a matrix before its family sees it.
+  seen.clear();
+  EXPECT_EQ(dispatched(F::Det, {"[1, 2]"}), "none");
+  EXPECT_EQ(takenMessage(), "Parameter 1 is not a matrix");
+  EXPECT_TRUE(seen.empty());
+}
+
 TEST_F(Dispatcher, SolveHandsOverToTheLibrary) {
   static std::string called;
   BuiltinHooks hooks;
