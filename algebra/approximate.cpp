@@ -2,6 +2,7 @@
 
 #include "algebra/canonical_form.h"
 #include "algebra/canonical_steps.h"
+#include "algebra/simplification_rules.h"
 #include "core/expr_builders.h"
 #include "core/node_pool.h"
 
@@ -54,10 +55,9 @@ void approximatePower(Expr* e) {
 }
 
 void approximateCall(Expr* e) {
-  const auto evaluate = canonicalRules().evaluateFunction;
-  if (!evaluate || e->count != 1 || !isFiniteNumber(e->children[0]) || isUserCall(e)) return;
+  if (e->count != 1 || !isFiniteNumber(e->children[0]) || isUserCall(e)) return;
   Complex result;
-  if (evaluate(e->tag, e->children[0]->value, result)) becomeNumber(e, ClassedNumber{result});
+  if (evaluateCallNumerically(e->tag, e->children[0]->value, result)) becomeNumber(e, ClassedNumber{result});
 }
 
 bool isNumberZero(const Expr* e) { return isZero(e); }

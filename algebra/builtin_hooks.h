@@ -37,8 +37,22 @@ struct BuiltinHooks {
   std::string dataDirectory;
 };
 
+// The Engine (app/engine.h) sets them.
 void setBuiltinHooks(const BuiltinHooks& hooks);
 const BuiltinHooks& builtinHooks();
+
+// Sets the hooks for a scope and restores the previous ones when it ends:
+// for code that runs the library without an Engine (its own tests).
+class ScopedBuiltinHooks {
+ public:
+  explicit ScopedBuiltinHooks(const BuiltinHooks& hooks) : m_saved(builtinHooks()) { setBuiltinHooks(hooks); }
+  ~ScopedBuiltinHooks() { setBuiltinHooks(m_saved); }
+  ScopedBuiltinHooks(const ScopedBuiltinHooks&) = delete;
+  ScopedBuiltinHooks& operator=(const ScopedBuiltinHooks&) = delete;
+
+ private:
+  BuiltinHooks m_saved;
+};
 
 // Runs a library function through the installed hook; null without one.
 Expr* callLibraryFunction(WStringView name, Expr* arguments);

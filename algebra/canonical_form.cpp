@@ -2,6 +2,7 @@
 
 #include "algebra/canonical_compare.h"
 #include "algebra/canonical_steps.h"
+#include "algebra/simplification_rules.h"
 #include "core/eval_mode.h"
 #include "core/expr_builders.h"
 #include "core/function_id.h"
@@ -16,8 +17,6 @@ namespace {
 // Passes of the rewriting loop before it gives up on a node: each pass that
 // changes something makes the node simpler, so real trees settle in a handful.
 constexpr int kMaxPasses = 64;
-
-CanonicalRules g_rules;
 
 const ClassedNumber kMinusOne{Complex(-1.0), NumberTag::Finite};
 
@@ -304,8 +303,7 @@ bool loopGuard(const Expr* e) {
 bool sortStep(Expr* e) { return isSumOrProduct(e) && sortOperands(e); }
 
 bool productOfCalls(Expr* e) {
-  return (e->kind == ExprKind::Product || e->kind == ExprKind::Power) && g_rules.rewriteProductOfCalls &&
-         g_rules.rewriteProductOfCalls(e);
+  return (e->kind == ExprKind::Product || e->kind == ExprKind::Power) && simplifyProductOfCalls(e);
 }
 
 // The node is a 1×1 matrix [[a]]: it becomes a.
@@ -388,7 +386,7 @@ void canonicalizeAt(Expr* e, int depth) {
   for (uint32_t i = 0; i < e->count; ++i) canonicalizeAt(e->children[i], depth + 1);
   switch (e->kind) {
     case ExprKind::Call:
-      if (g_rules.rewriteCall && g_rules.rewriteCall(e) && !pool.outOfMemory()) {
+      if (simplifyCall(e) && !pool.outOfMemory()) {
         canonicalizeAt(e, depth + 1);
       }
       return;
@@ -411,8 +409,6 @@ void canonicalizeAt(Expr* e, int depth) {
 
 }  // namespace canonical
 
-void setCanonicalRules(const CanonicalRules& rules) { g_rules = rules; }
-const CanonicalRules& canonicalRules() { return g_rules; }
 
 Expr* canonicalize(Expr* e) {
   if (e) canonical::canonicalizeAt(e, 0);

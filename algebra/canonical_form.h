@@ -13,9 +13,8 @@
 // are shared, never modified except by canonicalizing them. Deeper trees than
 // kMaxExprDepth set the pool's out-of-memory flag and are left as they are.
 //
-// The call rules (special values, per-function rewrites, products of calls)
-// and the numeric evaluation of calls belong to other parts of the engine,
-// which plug in through setCanonicalRules.
+// Calls are rewritten by the simplification rules (special values,
+// per-function rewrites, products of calls; algebra/simplification_rules.h).
 #pragma once
 
 #include "core/complex.h"
@@ -24,21 +23,6 @@
 #include <cstdint>
 
 namespace vantrel {
-
-struct CanonicalRules {
-  // Special values and per-function rewrites of a Call whose arguments are
-  // canonical; rewrites the node in place and returns whether it changed.
-  bool (*rewriteCall)(Expr* call) = nullptr;
-  // The product-of-calls rules on a Product (sin·csc = 1, ...) or a lone
-  // Power (sin(x)^−2 = csc(x)^2); in place, returns whether it changed.
-  bool (*rewriteProductOfCalls)(Expr* product) = nullptr;
-  // The numeric value of the one-argument built-in `id` at z; false when the
-  // numeric routine does not accept it.
-  bool (*evaluateFunction)(uint8_t id, const Complex& z, Complex& result) = nullptr;
-};
-
-void setCanonicalRules(const CanonicalRules& rules);
-const CanonicalRules& canonicalRules();
 
 // Rewrites e into canonical form and returns e.
 Expr* canonicalize(Expr* e);

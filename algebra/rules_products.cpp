@@ -4,6 +4,7 @@
 #include "algebra/simplification_rules.h"
 #include "core/expr_builders.h"
 #include "core/function_id.h"
+#include "core/node_pool.h"
 
 #include <cmath>
 
@@ -125,7 +126,8 @@ bool simplifyProductOfCalls(Expr* product) {
   if (product && product->kind == ExprKind::Power) {
     // A lone power f(x)^−n: the same rule on a product of one factor.
     Expr* holder = list(1, product);
-    if (!reciprocalPower(holder, 0)) return false;
+    // An exhausted pool gives no holder to work on.
+    if (nodePool().isSentinel(holder) || holder->count != 1 || !reciprocalPower(holder, 0)) return false;
     copyNode(product, holder->child(0));
     return true;
   }

@@ -4,8 +4,8 @@
 // mapping over lists, symbolic real and imaginary parts, and the choice
 // between keeping a call on numbers symbolic (exact mode) and evaluating it.
 //
-// canonicalize (algebra/canonical_form.h) calls these through its
-// CanonicalRules hook; installSimplificationRules() plugs them in. Every rule
+// canonicalize (algebra/canonical_form.h) calls them for every call node and
+// product it visits. Every rule
 // rewrites in place (copying the result node over the call) and reports
 // whether it changed anything, so the canonical loop ends when they are idle.
 #pragma once
@@ -36,8 +36,5 @@ bool evaluateCall2Numerically(uint8_t id, const Complex& a, const Complex& b, Co
 // new trees, canonicalized; imaginaryPart returns null for a List.
 Expr* realPart(Expr* e);
 Expr* imaginaryPart(Expr* e);
-
-// Plugs the rules above into canonicalize.
-void installSimplificationRules();
 
 }  // namespace vantrel

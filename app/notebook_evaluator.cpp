@@ -1,6 +1,5 @@
 #include "app/notebook_evaluator.h"
 
-#include "app/engine_hooks.h"
 #include "app/entry_run.h"
 #include "app/expr_result_view.h"
 #include "app/notebook.h"
@@ -40,7 +39,6 @@ struct ActiveEvaluation {
   PrintSettings print;
 };
 
-StackMachineEvaluator* g_owner = nullptr;
 ActiveEvaluation g_active;
 std::unordered_map<const Entry*, StoredValue> g_values;
 
@@ -149,8 +147,6 @@ void recordOutOfMemory() {
 }  // namespace
 
 StackMachineEvaluator::StackMachineEvaluator() {
-  g_owner = this;
-  installEngineHooks();
   EvalHooks& hooks = evalHooks();
   hooks.printText = printText;
   hooks.escapePressed = escapePressed;
@@ -159,14 +155,13 @@ StackMachineEvaluator::StackMachineEvaluator() {
 }
 
 StackMachineEvaluator::~StackMachineEvaluator() {
-  if (g_owner != this) return;
-  g_owner = nullptr;
   g_values.clear();
+  g_active = ActiveEvaluation{};
   EvalHooks& hooks = evalHooks();
   hooks.printText = nullptr;
   hooks.escapePressed = nullptr;
   hooks.entryValue = nullptr;
- 
+  hooks.scriptFunction = nullptr;
 }
 
 void StackMachineEvaluator::evaluate(Entry& entry, const EvaluationContext& context) {

@@ -14,25 +14,30 @@
 // include("name") becomes an include entry that provides the functions of
 // that code file or notebook and shows them.
 //
-// The evaluator fills in the stack machine's hooks on construction (the
-// engine's, then printing, Escape through context.cancelRequested, "ans" and
+// The evaluator belongs to the Engine (app/engine.h), which makes it after
+// wiring the engine: it then adds the stack machine's hooks that need the
+// notebook (printing, Escape through context.cancelRequested, "ans" and
 // Ans(n) from the values of earlier entries, and the notebook's script
-// functions). The hooks are process-wide, so only one evaluator should exist
-// at a time.
+// functions), and removes them when it goes.
 #pragma once
 
 #include "app/entry_evaluator.h"
 
 namespace vantrel {
 
+class Engine;
+
 class StackMachineEvaluator final : public EntryEvaluator {
  public:
-  StackMachineEvaluator();
   ~StackMachineEvaluator() override;
   StackMachineEvaluator(const StackMachineEvaluator&) = delete;
   StackMachineEvaluator& operator=(const StackMachineEvaluator&) = delete;
 
   void evaluate(Entry& entry, const EvaluationContext& context) override;
+
+ private:
+  friend class Engine;
+  StackMachineEvaluator();
 };
 
 }  // namespace vantrel

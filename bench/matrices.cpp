@@ -2,8 +2,7 @@
 // reaches them (tree in, dense arrays, tree out): Det for n = 4..8 (grows as
 // n³, not n!), RowReduce and Inverse of 10×10, Eigenvalues of 50×50.
 #include "algebra/dispatch_builtin.h"
-#include "algebra/matrix_functions.h"
-#include "algebra/simplification_rules.h"
+#include "app/engine.h"
 #include "core/expr_builders.h"
 #include "core/function_id.h"
 #include "core/node_pool.h"
@@ -28,8 +27,7 @@ Expr* randomMatrix(uint32_t n) {
 }
 
 void runMatrixFunction(benchmark::State& state, uint8_t id) {
-  installSimplificationRules();
-  installMatrixFunctions();
+  Engine engine;
   NodePool& pool = nodePool();
   pool.rewind();
   Expr* m = randomMatrix(static_cast<uint32_t>(state.range(0)));

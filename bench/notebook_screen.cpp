@@ -4,7 +4,7 @@
 // Each benchmark reports a checksum of the presented pixels, so a faster but
 // different drawing shows up.
 #include "app/application.h"
-#include "app/notebook_evaluator.h"
+#include "app/engine.h"
 #include "ui/platform/freetype_font.h"
 #include "ui/platform/headless_window.h"
 #include "ui/platform/key_value_store.h"
@@ -29,7 +29,7 @@ double checksum(const FrameBuffer& fb) {
 }
 
 struct Session {
-  Session() : window(480, 640), app(store, evaluator, benchFolder() / "home", benchFolder() / "docs") {
+  Session() : window(480, 640), app(store, engine.evaluator(), benchFolder() / "home", benchFolder() / "docs") {
     std::filesystem::remove_all(benchFolder());
     app.startUp();
     std::string why;
@@ -40,7 +40,7 @@ struct Session {
 
   HeadlessWindow window;
   MemoryKeyValueStore store;
-  StackMachineEvaluator evaluator;
+  Engine engine;
   Application app;
   ScreenFonts fonts;
   std::unique_ptr<NotebookScreen> screen;

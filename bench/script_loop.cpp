@@ -1,6 +1,6 @@
 // A loop-heavy script on the stack machine: s = s + i for 100 000 iterations.
 // Reports iterations per second; the checksum is the final sum.
-#include "app/engine_hooks.h"
+#include "app/engine.h"
 #include "core/error_record.h"
 #include "lang/compiler.h"
 #include "lang/stack_machine.h"
@@ -12,7 +12,7 @@ namespace {
 
 void scriptLoop(benchmark::State& state) {
   using namespace vantrel;
-  installEngineHooks();
+  Engine engine;
   std::vector<Instr> code;
   if (!compileText(u"s=0\nfor(i,1,100000)\ns=s+i\nend\ns", code)) {
     state.SkipWithError("compile failed");

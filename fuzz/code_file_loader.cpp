@@ -4,7 +4,7 @@
 // message and never crash, overflow or hang. Runs are cut off after a fixed
 // number of statements through the Escape poll.
 #include "app/code_file.h"
-#include "app/engine_hooks.h"
+#include "app/engine.h"
 #include "core/error_record.h"
 #include "core/expr_builders.h"
 #include "lang/code_file_registry.h"
@@ -23,14 +23,11 @@ bool stopRunaway() { return ++g_statements > 2000; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vantrel;
-  static bool wired = [] {
-    installEngineHooks();
-    evalHooks().escapePressed = stopRunaway;
-    return true;
-  }();
-  (void)wired;
+  // Each input runs on a fresh engine, so nothing one input leaves behind
+  // changes how the next one runs. A runaway loop ends as Escape would.
+  Engine engine;
+  evalHooks().escapePressed = stopRunaway;
   CodeFileRegistry& registry = codeFileRegistry();
-  registry.clear();
   WString message;
   std::string bytes(reinterpret_cast<const char*>(data), size);
   if (!loadCodeFileBytes(std::move(bytes), "fuzz.vtc", registry, message)) return 0;

@@ -53,8 +53,21 @@ struct EvalHooks {
                           bool& found) = nullptr;
 };
 
-// The program's hooks; fill them in before the first run.
+// The program's hooks; the Engine (app/engine.h) fills them in.
 EvalHooks& evalHooks();
+
+// Sets the hooks for a scope and restores the previous ones when it ends:
+// for code that runs the machine without an Engine (the language's own tests).
+class ScopedEvalHooks {
+ public:
+  explicit ScopedEvalHooks(const EvalHooks& hooks) : m_saved(evalHooks()) { evalHooks() = hooks; }
+  ~ScopedEvalHooks() { evalHooks() = m_saved; }
+  ScopedEvalHooks(const ScopedEvalHooks&) = delete;
+  ScopedEvalHooks& operator=(const ScopedEvalHooks&) = delete;
+
+ private:
+  EvalHooks m_saved;
+};
 
 // The hooks with their neutral fallbacks applied.
 Expr* hookCanonicalize(Expr* e);

@@ -1,7 +1,6 @@
 #include "apps/vantrel-cli/session.h"
 
 #include "app/code_file.h"
-#include "app/engine_hooks.h"
 #include "app/entry_run.h"
 #include "apps/vantrel-cli/cancel_signals.h"
 #include "core/error_record.h"
@@ -76,7 +75,6 @@ Session::Session(const Settings& settings) : m_settings(settings) {
   g_session = this;
   m_print.format = numberFormat(settings);
   applyEvaluationModes(settings);
-  installEngineHooks();
   EvalHooks& hooks = evalHooks();
   hooks.printText = SessionHooks::printText;
   hooks.entryValue = SessionHooks::entryValue;

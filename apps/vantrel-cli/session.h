@@ -3,6 +3,7 @@
 // "ans"), the loaded script and code-file functions, and the print settings.
 #pragma once
 
+#include "app/engine.h"
 #include "app/settings.h"
 #include "lang/variables.h"
 #include "output/expr_printer.h"
@@ -53,6 +54,7 @@ class Session {
 
  private:
   friend struct SessionHooks;
+  Engine m_engine;
   Settings m_settings;
   PrintSettings m_print;
   VariableTable m_variables;

@@ -6,7 +6,7 @@
 // step, then the event loop until the window closes; shut-down saves the
 // notebook, the settings and the crash guard's "Crash" = 0.
 #include "app/application.h"
-#include "app/notebook_evaluator.h"
+#include "app/engine.h"
 #include "app/variable_catalog.h"
 #include "ui/platform/files.h"
 #include "ui/platform/freetype_font.h"
@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
   }
 
   FileKeyValueStore store(defaultKeyValueFile());
-  StackMachineEvaluator evaluator;
-  Application app(store, evaluator, programFolder(), documentsFolder());
+  Engine engine;
+  Application app(store, engine.evaluator(), programFolder(), documentsFolder());
   app.setCancelPoll([&window] { return window->escapePressed(); });
   app.startUp();
 

@@ -13,17 +13,7 @@
 namespace vantrel {
 namespace {
 
-bool expOnly(uint8_t id, const Complex& z, Complex& result) {
-  if (id != FunctionId::Exp || !z.isReal()) return false;
-  result = Complex(std::exp(z.re));
-  return true;
-}
-
 TEST(Approximate, ComputesWhatIsNumeric) {
-  const CanonicalRules saved = canonicalRules();
-  CanonicalRules rules = saved;
-  rules.evaluateFunction = expOnly;
-  setCanonicalRules(rules);
   struct Case { const char* input; const char* expected; };
   const Case cases[] = {
       {"2*pi", "6.283185307179586"},
@@ -31,8 +21,7 @@ TEST(Approximate, ComputesWhatIsNumeric) {
       {"sqrt(2)", "1.4142135623730951"},
       {"x + pi", "(+ 3.141592653589793 x)"},
       {"exp(1)", "2.718281828459045"},
-      {"exp(i)", "exp(i)"},               // the numeric routine refuses: kept
-      {"sin(1)", "sin(1)"},
+      {"sin(1)", "0.8414709848078965"},
       {"f(2)", "f(2)"},
       {"x^(2^3)", "(^ x 8)"},
       {"2^3^2", "512"},
@@ -45,7 +34,6 @@ TEST(Approximate, ComputesWhatIsNumeric) {
     nodePool().rewind();
     EXPECT_EQ(debugForm(approximate(test::tree(c.input))), c.expected) << c.input;
   }
-  setCanonicalRules(saved);
   nodePool().rewind();
 }
 

@@ -20,25 +20,6 @@
 namespace vantrel {
 namespace {
 
-// Numeric values of the calls the random trees use (a stand-in for the
-// numeric library, which these tests do not depend on).
-bool evaluateForTest(uint8_t id, const Complex& z, Complex& result) {
-  const std::complex<double> w(z.re, z.im);
-  std::complex<double> r;
-  switch (id) {
-    case FunctionId::Sin:
-      r = std::sin(w);
-      break;
-    case FunctionId::Exp:
-      r = std::exp(w);
-      break;
-    default:
-      return false;
-  }
-  result = Complex(r.real(), r.imag());
-  return true;
-}
-
 class RandomTrees {
  public:
   explicit RandomTrees(unsigned seed) : m_random(seed) {}
@@ -100,17 +81,7 @@ bool closeValues(const Complex& a, const Complex& b) {
 
 class CanonicalProperties : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_saved = canonicalRules();
-    CanonicalRules rules = m_saved;
-    rules.evaluateFunction = evaluateForTest;
-    setCanonicalRules(rules);
-  }
-  void TearDown() override {
-    setCanonicalRules(m_saved);
-    nodePool().rewind();
-  }
-  CanonicalRules m_saved;
+  void TearDown() override { nodePool().rewind(); }
 };
 
 TEST_F(CanonicalProperties, IdempotentAndValuePreserving) {

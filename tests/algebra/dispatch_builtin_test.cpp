@@ -50,17 +50,15 @@ std::string takenMessage() { return toUtf8(errorRecord().message()); }
 class Dispatcher : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSimplificationRules();
     nodePool().rewind();
     errorRecord().clear();
-    setBuiltinHooks(BuiltinHooks{});
     for (int f = 0; f < kBuiltinFamilyCount; ++f) registerBuiltinFamily(static_cast<BuiltinFamily>(f), nullptr);
   }
   void TearDown() override {
     nodePool().rewind();
     errorRecord().clear();
-    setBuiltinHooks(BuiltinHooks{});
   }
+  ScopedBuiltinHooks m_hooks{BuiltinHooks{}};
   ScopedEvalModes m_modes{EvalMode::Exact, AngleMode::Radians};
 };
 

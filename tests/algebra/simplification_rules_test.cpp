@@ -22,7 +22,6 @@ using test::tree;
 class SimplificationRules : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSimplificationRules();
     nodePool().rewind();
     errorRecord().clear();
   }

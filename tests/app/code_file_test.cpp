@@ -1,9 +1,9 @@
 #include "app/code_file.h"
 
+#include "app/engine.h"
 #include "core/error_record.h"
 #include "core/expr_dump.h"
 #include "lang/compiler.h"
-#include "lang/eval_hooks.h"
 #include "lang/script_source.h"
 #include "lang/stack_machine.h"
 #include "lang/variables.h"
@@ -19,15 +19,10 @@ namespace {
 class CodeFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    errorRecord().clear();
-    evalHooks() = EvalHooks{};
     m_path = std::filesystem::temp_directory_path() /
              ("vantrel_code_file_" + std::to_string(getpid()) + ".vtc");
   }
-  void TearDown() override {
-    std::filesystem::remove(m_path);
-    errorRecord().clear();
-  }
+  void TearDown() override { std::filesystem::remove(m_path); }
 
   static CodeFileScript script(const char* text) {
     ScriptSource source;
@@ -57,6 +52,7 @@ class CodeFileTest : public ::testing::Test {
     return debugForm(result);
   }
 
+  Engine m_engine;
   std::filesystem::path m_path;
   VariableTable m_variables;
 };

@@ -1,4 +1,4 @@
-#include "app/notebook_evaluator.h"
+#include "app/engine.h"
 
 #include "app/application.h"
 #include "app/code_file_writer.h"
@@ -21,7 +21,7 @@ namespace {
 class NotebookEvaluatorTest : public ::testing::Test {
  protected:
   NotebookEvaluatorTest()
-      : m_dir("vantrel-evaluator"), m_app(m_store, m_evaluator, m_dir / "home", m_dir / "docs") {
+      : m_dir("vantrel-evaluator"), m_app(m_store, m_engine.evaluator(), m_dir / "home", m_dir / "docs") {
     m_app.startUp();
   }
   ~NotebookEvaluatorTest() override { m_app.shutDown(); }
@@ -55,7 +55,7 @@ class NotebookEvaluatorTest : public ::testing::Test {
 
   TempFolder m_dir;
   MemoryKeyValueStore m_store;
-  StackMachineEvaluator m_evaluator;
+  Engine m_engine;
   Application m_app;
 };
 

@@ -2,7 +2,7 @@
 // and evaluator that the application registers at start-up, driven through
 // real entries and the complex program runner.
 #include "app/application.h"
-#include "app/notebook_evaluator.h"
+#include "app/engine.h"
 #include "core/error_record.h"
 #include "core/node_pool.h"
 #include "numeric/numeric_program.h"
@@ -20,7 +20,7 @@ namespace {
 class ProgramUserFunctionsTest : public ::testing::Test {
  protected:
   ProgramUserFunctionsTest()
-      : m_dir("vantrel-program-functions"), m_app(m_store, m_evaluator, m_dir / "home", m_dir / "docs") {
+      : m_dir("vantrel-program-functions"), m_app(m_store, m_engine.evaluator(), m_dir / "home", m_dir / "docs") {
     m_app.startUp();
   }
   ~ProgramUserFunctionsTest() override { m_app.shutDown(); }
@@ -43,7 +43,7 @@ class ProgramUserFunctionsTest : public ::testing::Test {
 
   TempFolder m_dir;
   MemoryKeyValueStore m_store;
-  StackMachineEvaluator m_evaluator;
+  Engine m_engine;
   Application m_app;
 };
 

@@ -49,12 +49,13 @@ class EvalTest : public ::testing::Test {
   void SetUp() override {
     errorRecord().clear();
     traceRecord().clear();
-    evalHooks() = EvalHooks{};
-    evalHooks().canonicalize = foldNumbers;
   }
-  void TearDown() override {
-    errorRecord().clear();
-    evalHooks() = EvalHooks{};
+  void TearDown() override { errorRecord().clear(); }
+
+  static EvalHooks foldingHooks() {
+    EvalHooks hooks;
+    hooks.canonicalize = foldNumbers;
+    return hooks;
   }
 
   // "value" as debug form, or "error: message" / "error: message @line".
@@ -83,6 +84,7 @@ class EvalTest : public ::testing::Test {
     return text;
   }
 
+  ScopedEvalHooks m_hooks{foldingHooks()};
   VariableTable m_variables;
 };
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/application.h"
-#include "app/notebook_evaluator.h"
+#include "app/engine.h"
 #include "support/temp_folder.h"
 #include "ui/platform/headless_window.h"
 #include "ui/platform/key_value_store.h"
@@ -27,7 +27,7 @@ class ScreenFixture : public ::testing::Test {
       : m_dir(folder),
         m_window(width, height),
         m_font(12),
-        m_app(m_store, m_evaluator, m_dir / "home", m_dir / "docs") {
+        m_app(m_store, m_engine.evaluator(), m_dir / "home", m_dir / "docs") {
     m_app.setCancelPoll([this] { return m_window.escapePressed(); });
     m_app.startUp();
     m_screen = std::make_unique<NotebookScreen>(m_app, m_window, FontSet{&m_font, &m_font, &m_font}, 1.0);
@@ -94,7 +94,7 @@ class ScreenFixture : public ::testing::Test {
   HeadlessWindow m_window;
   TestFont m_font;
   MemoryKeyValueStore m_store;
-  StackMachineEvaluator m_evaluator;
+  Engine m_engine;
   Application m_app;
   std::unique_ptr<NotebookScreen> m_screen;
 };

@@ -1,27 +1,44 @@
-#include "app/engine_hooks.h"
+#include "app/engine.h"
 
 #include "algebra/approximate.h"
 #include "algebra/builtin_hooks.h"
 #include "algebra/canonical_form.h"
 #include "algebra/dispatch_builtin.h"
 #include "algebra/matrix_functions.h"
-#include "algebra/simplification_rules.h"
 #include "app/code_file.h"
 #include "core/error_record.h"
+#include "core/eval_mode.h"
 #include "core/expr_builders.h"
 #include "core/node_pool.h"
 #include "lang/code_file_registry.h"
 #include "lang/eval_hooks.h"
 #include "lang/stack_machine.h"
 #include "lang/substitution.h"
+#include "lang/trace.h"
+#include "numeric/function_evaluation.h"
 #include "numeric/numeric_program.h"
 #include "output/expr_printer.h"
 
+#include <cassert>
+#include <random>
 #include <vector>
 
 namespace vantrel {
 
 namespace {
+
+bool g_engineExists = false;
+
+// Every built-in family back to "not registered": its calls stay unevaluated.
+void clearBuiltinFamilies() {
+  for (int f = 0; f < kBuiltinFamilyCount; ++f) registerBuiltinFamily(static_cast<BuiltinFamily>(f), nullptr);
+}
+
+// The random source of "rand" and its relatives. Each engine starts it from
+// the same seed, so two engines in sequence draw the same numbers.
+constexpr uint32_t kRandomSeed = 12345;
+std::minstd_rand g_random(kRandomSeed);
+int engineRandom() { return static_cast<int>(g_random() % 32768); }
 
 // User functions of the notebook inside compiled programs (plots, fractals).
 // A function's index is its slot in the global table of the latest run.
@@ -68,14 +85,19 @@ bool evaluateProgramUserFunction(int index, int argc, const Complex* args, Compl
 
 }  // namespace
 
-void installEngineHooks() {
+Engine::Installation::Installation() {
+  assert(!g_engineExists && "only one Engine at a time");
+  g_engineExists = true;
   EvalHooks& hooks = evalHooks();
+  hooks = EvalHooks{};
   hooks.canonicalize = canonicalize;
   hooks.approximate = approximate;
   hooks.dispatchBuiltin = [](Expr* call, VariableTable&) { return dispatchBuiltin(call); };
-  installSimplificationRules();
+  // The built-in families (differentiation, solving, matrices, plots, ...)
+  // register their handlers here, one line each.
+  clearBuiltinFamilies();
   installMatrixFunctions();
-  BuiltinHooks builtins = builtinHooks();
+  BuiltinHooks builtins;
   builtins.printExpr = [](const Expr* e) { return toText(e, PrintSettings{}); };
   // Functions written in the language (script entries, include entries, code
   // files such as the math library) are run by the stack machine.
@@ -90,6 +112,34 @@ void installEngineHooks() {
   installCodeFileLoader(codeFileRegistry());
   setProgramUserFunctionResolver(resolveProgramUserFunction);
   setProgramUserFunctionEvaluator(evaluateProgramUserFunction);
+  g_random.seed(kRandomSeed);
+  setRandomSource(engineRandom);
+  setEvalMode(EvalMode::Exact);
+  setAngleMode(AngleMode::Radians);
+  resetAngleUseCount();
+  evalState() = EvalState{};
 }
+
+Engine::Installation::~Installation() {
+  evalHooks() = EvalHooks{};
+  setBuiltinHooks(BuiltinHooks{});
+  clearBuiltinFamilies();
+  codeFileRegistry().clear();
+  codeFileRegistry().setLoader(nullptr);
+  setProgramUserFunctionResolver(nullptr);
+  setProgramUserFunctionEvaluator(nullptr);
+  setRandomSource(nullptr);
+  setEvalMode(EvalMode::Exact);
+  setAngleMode(AngleMode::Radians);
+  resetAngleUseCount();
+  evalState() = EvalState{};
+  errorRecord().clear();
+  traceRecord().clear();
+  nodePool().rewind();
+  g_engineExists = false;
+}
+
+Engine::Engine() = default;
+Engine::~Engine() = default;
 
 }  // namespace vantrel
