@@ -26,11 +26,12 @@ void swapRows(ComplexMatrix& m, uint32_t a, uint32_t b) {
 
 // Whether every entry is a real integer and Hadamard's bound (the product of
 // the row lengths) keeps every minor, and so every intermediate value of
-// fraction-free elimination, exact.
-bool hasExactIntegerDeterminant(const ComplexMatrix& m) {
+// fraction-free elimination, exact. `extra` is added to each row's sum of
+// squares (1 for a matrix augmented with the identity).
+bool hasExactIntegerMinors(const ComplexMatrix& m, double extra = 0) {
   double bound = 1;
   for (uint32_t i = 0; i < m.rows; ++i) {
-    double squares = 0;
+    double squares = extra;
     for (uint32_t j = 0; j < m.cols; ++j) {
       const Complex& z = m.at(i, j);
       if (!z.isRealInteger() || std::fabs(z.re) >= kExactIntegerLimit) return false;
@@ -71,6 +72,46 @@ double integerDeterminant(const ComplexMatrix& m) {
     previous = at(k, k);
   }
   return static_cast<double>(sign * at(n - 1, n - 1));
+}
+
+// The inverse of an integer matrix by fraction-free Gauss–Jordan on
+// [M | I]: every intermediate value is an integer minor, the left half ends
+// as d·I and the right half as d·M⁻¹ with d = ±det M, so each entry of the
+// inverse is one correctly rounded quotient. False when M is singular.
+bool integerInverse(const ComplexMatrix& m, ComplexMatrix& inverse) {
+  const uint32_t n = m.rows, w = 2 * n;
+  std::vector<long long> a(static_cast<std::size_t>(n) * w, 0);
+  auto at = [&a, w](uint32_t i, uint32_t j) -> long long& { return a[static_cast<std::size_t>(i) * w + j]; };
+  for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t j = 0; j < n; ++j) at(i, j) = static_cast<long long>(m.at(i, j).re);
+    at(i, n + i) = 1;
+  }
+  long long previous = 1;
+  for (uint32_t k = 0; k < n; ++k) {
+    if (at(k, k) == 0) {
+      uint32_t l = k + 1;
+      while (l < n && at(l, k) == 0) ++l;
+      if (l == n) return false;
+      for (uint32_t j = 0; j < w; ++j) std::swap(at(k, j), at(l, j));
+    }
+    const WideInteger pivot = at(k, k);
+    for (uint32_t i = 0; i < n; ++i) {
+      if (i == k) continue;
+      for (uint32_t j = 0; j < w; ++j) {
+        if (j == k) continue;
+        const WideInteger cross = pivot * at(i, j) - static_cast<WideInteger>(at(i, k)) * at(k, j);
+        at(i, j) = static_cast<long long>(cross / previous);
+      }
+      at(i, k) = 0;
+    }
+    previous = at(k, k);
+  }
+  const double d = static_cast<double>(previous);
+  inverse = ComplexMatrix(n, n);
+  for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t j = 0; j < n; ++j) inverse.at(i, j) = Complex(static_cast<double>(at(i, n + j)) / d);
+  }
+  return true;
 }
 
 // The row at or below `from` with the largest entry in column k.
@@ -124,7 +165,7 @@ void chopBelow(ComplexMatrix& m, double tolerance) {
 Complex determinant(const ComplexMatrix& m) {
   const uint32_t n = m.rows;
   if (n == 0 || m.cols != n) return Complex();
-  if (hasExactIntegerDeterminant(m)) return Complex(integerDeterminant(m));
+  if (hasExactIntegerMinors(m)) return Complex(integerDeterminant(m));
   ComplexMatrix a = m;
   Complex det(1.0);
   for (uint32_t k = 0; k < n; ++k) {
@@ -156,6 +197,7 @@ uint32_t reduceRows(ComplexMatrix& m) {
 bool invertMatrix(const ComplexMatrix& m, ComplexMatrix& inverse) {
   const uint32_t n = m.rows;
   if (n == 0 || m.cols != n) return false;
+  if (hasExactIntegerMinors(m, 1.0)) return integerInverse(m, inverse);
   const double tolerance = zeroTolerance(m);
   ComplexMatrix augmented(n, 2 * n);
   for (uint32_t i = 0; i < n; ++i) {

@@ -44,8 +44,11 @@ Complex determinant(const ComplexMatrix& m);
 // to 0. Returns the number of pivots (the rank).
 uint32_t reduceRows(ComplexMatrix& m);
 
-// The inverse of the square matrix m, or false when m is singular (fewer
-// than n pivots under the zero test).
+// The inverse of the square matrix m, or false when m is singular. A matrix
+// of small integers is inverted exactly (each entry one rounded quotient
+// of integers, singular only when its determinant is 0); any other by
+// elimination with partial pivoting, singular when it has fewer than n
+// pivots under the zero test.
 bool invertMatrix(const ComplexMatrix& m, ComplexMatrix& inverse);
 
 }  // namespace vantrel

@@ -84,6 +84,17 @@ TEST(MatrixArrays, InverseReconstructsAndSingularityFollowsTheScale) {
     for (uint32_t i = 0; i < n; ++i) identity.at(i, i) = 1;
     EXPECT_LT(largestDifference(multiply(m, real), identity), 1e-10) << n;
   }
+  // Integer matrices are inverted exactly: each entry is one rounded quotient.
+  ComplexMatrix integers(3, 3), exact;
+  const double v[] = {2, -1, 0, -1, 2, -1, 0, -1, 2};
+  for (int i = 0; i < 9; ++i) integers.values[i] = Complex(v[i]);
+  ASSERT_TRUE(invertMatrix(integers, exact));
+  const double expected[] = {3, 2, 1, 2, 4, 2, 1, 2, 3};  // times 1/4
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(exact.values[i].re, expected[i] / 4) << i;
+  // With both corners 1 every row sums to 0: (1, 1, 1) is in the kernel.
+  integers.at(2, 2) = Complex(1.0);
+  integers.at(0, 0) = Complex(1.0);
+  EXPECT_FALSE(invertMatrix(integers, exact));
   // Small entries are not singular; a rank-deficient large matrix is.
   ComplexMatrix small(2, 2);
   small.at(0, 0) = small.at(1, 1) = Complex(1e-6);
