@@ -443,3 +443,30 @@ bool GraphPage2D::setField(size_t index, WStringView text) {
 }
 
 }  // namespace vantrel
+
+namespace vantrel {
+
+std::unique_ptr<GraphPage2D> buildGraphPage(const Expr* result, WString& error) {
+  const PlotRequest request = preparePlot(result);
+  if (!request.error.empty()) {
+    error = request.error;
+    return nullptr;
+  }
+  if (!isGraph2DKind(request.pageKind) || !request.expression) {
+    error = request.pageKind == PageKind::None ? PlotMessage::Unable : PlotMessage::NotImplemented;
+    return nullptr;
+  }
+  auto page = std::make_unique<GraphPage2D>(request.pageKind);
+  page->relation = request.relation;
+  for (size_t i = 0; i < request.windows.size(); ++i) {
+    const PlotWindowList& w = request.windows[i];
+    if (!page->setWindow(w.letter, static_cast<int>(i), w.values)) {
+      error = PlotMessage::Window;
+      return nullptr;
+    }
+  }
+  if (!page->plotExpression(request.expression, error)) return nullptr;
+  return page;
+}
+
+}  // namespace vantrel

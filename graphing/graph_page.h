@@ -115,3 +115,13 @@ class GraphPage2D {
 WString plotText(const Expr* e);
 
 }  // namespace vantrel
+
+namespace vantrel {
+
+// The 2D graph page of an entry's result (preparePlot, then the page with
+// the command's windows and items); nothing, with `error` set, when the
+// command fails or no 2D page fits the result ("Unable to plot" when no
+// variables fit).
+std::unique_ptr<GraphPage2D> buildGraphPage(const Expr* result, WString& error);
+
+}  // namespace vantrel

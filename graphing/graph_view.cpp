@@ -190,15 +190,17 @@ void GraphView::update(bool resampleAll) {
         xMin = -5;
         xMax = 5;
       }
-      if (yMax <= yMin) {
-        yMin = -5;
-        yMax = 5;
-      }
+      // A flat curve (a constant) is centred on its value before an empty
+      // y range falls back to -5 .. 5.
       if (std::fabs(yMax - yMin) < 1e-12) {
         const double centre = (yMin + yMax) / 2;
         const double half = (xMax - xMin) / 2;
         yMin = centre - half;
         yMax = centre + half;
+      }
+      if (yMax <= yMin) {
+        yMin = -5;
+        yMax = 5;
       }
       if (!usableWindow(xMin, xMax, yMin, yMax)) setWindow(current.xMin, current.xMax, current.yMin, current.yMax);
       // Grids depend on the y range too: sample them again in the fitted window.

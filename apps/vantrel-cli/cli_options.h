@@ -16,6 +16,8 @@ struct CliOptions {
   std::vector<std::string> expressions;  // -e TEXT, in order; empty: read stdin
   std::string pngPath;                   // --png FILE
   double scale = 1.0;                    // --scale S: font scale of --png
+  int graphWidth = 480;                  // --size WxH: graphs of --png
+  int graphHeight = 360;
   bool jsonl = false;                    // --jsonl: one JSON object per entry
   bool decimal = false;                  // --decimal: print the decimal form
   std::vector<std::string> settings;     // --set NAME=VALUE, in order
@@ -35,7 +37,8 @@ int runCompileMode(const CliOptions& options);
 // exit status (0 when every entry compiled).
 int runBytecodeMode(const CliOptions& options);
 
-// --png FILE: draws the display form of each entry, as parsed, into a PNG.
+// --png FILE: draws the graph of each plot entry and the display form of
+// every other entry into a PNG.
 // Returns the exit status (0 when every entry was drawn and the file written).
 int runPngMode(const CliOptions& options);
 

@@ -26,8 +26,10 @@ constexpr const char* kUsage =
     "\n"
     "Modes:\n"
     "  --bytecode     compile each entry and print its instructions\n"
-    "  --png FILE     draw each entry as a formula into the PNG file FILE\n"
+    "  --png FILE     draw each entry into the PNG file FILE: a plot entry as its\n"
+    "                 graph, any other entry as a formula\n"
     "  --scale S      font scale of --png (0.5 to 4, default 1)\n"
+    "  --size WxH     size of the graph --png draws for a plot entry (default 480x360)\n"
     "  --compile OUT.vtc FILE.vts...  write a code file from script sources\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
@@ -76,6 +78,18 @@ bool parseArguments(int argc, char** argv, CliOptions& options) {
           return false;
         }
       }
+    } else if (arg == "--size") {
+      // --size WxH: the graph of a plot entry in --png
+      int w = 0, h = 0;
+      char tail = 0;
+      if (i + 1 >= argc || std::sscanf(argv[i + 1], "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 ||
+          w > 8192 || h > 8192) {
+        std::fprintf(stderr, "vantrel-cli: --size needs WIDTHxHEIGHT, each from 16 to 8192\n");
+        return false;
+      }
+      ++i;
+      options.graphWidth = w;
+      options.graphHeight = h;
     } else if (arg == "--jsonl") {
       options.jsonl = true;
     } else if (arg == "--decimal") {

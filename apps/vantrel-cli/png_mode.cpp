@@ -1,16 +1,21 @@
-// vantrel-cli --png FILE: draws the display form of entry results into a PNG.
+// vantrel-cli --png FILE: draws entry results into a PNG.
 //
 // The entries are evaluated in order in one session, as the notebook would
-// (so "x=5" then "x+1" draws 6); each result is laid out with the DejaVu
-// fonts and the results are drawn one under another, black on white, into an
-// image that just fits them. An entry that fails prints its error and is left
-// out. The --set, --load and --decimal options hold as for the text output:
-// numbers follow the number settings, and --decimal draws the numeric form.
+// (so "x=5" then "x+1" draws 6). A plot entry (Plot(...), FunctionPlot(...)
+// and the other plot commands) is drawn as its graph page, --size pixels
+// large (480 x 360 by default); any other result is laid out with the DejaVu
+// fonts as a formula. The pictures are drawn one under another on white into
+// an image that just fits them; a single graph fills the image alone. An
+// entry that fails prints its error and is left out. The --set, --load and
+// --decimal options hold as for the text output: numbers follow the number
+// settings, and --decimal draws the numeric form.
 #include "apps/vantrel-cli/cli_options.h"
 #include "apps/vantrel-cli/session.h"
 #include "app/settings.h"
 #include "core/eval_mode.h"
 #include "core/expr_builders.h"
+#include "graphing/graph_page.h"
+#include "graphing/plot_command.h"
 #include "lang/eval_hooks.h"
 #include "output/display_form.h"
 #include "ui/platform/frame_buffer.h"
@@ -29,11 +34,47 @@ namespace {
 constexpr int kMargin = 8;   // white border around the formulas, in pixels
 constexpr int kSpacing = 12; // between two entries
 
+// One picture of the image: a formula or a graph page.
+struct Picture {
+  std::unique_ptr<DisplayForm> form;
+  std::unique_ptr<GraphPage2D> graph;
+  int width() const {
+    if (form) return form->width();
+    const Rect& canvas = graph->view().canvas();
+    return canvas.right - canvas.left;
+  }
+  int height() const {
+    if (form) return form->height();
+    const Rect& canvas = graph->view().canvas();
+    return canvas.bottom - canvas.top;
+  }
+};
+
+// The graph page of a plot entry's result, sized for the image; prints the
+// error and returns nothing when the command fails.
+std::unique_ptr<GraphPage2D> graphOf(const Expr* tree, int index, int width, int height) {
+  WString error;
+  // Items take their colours from the page's size, so it is set first.
+  std::unique_ptr<GraphPage2D> page = buildGraphPage(tree, error);
+  if (!page) {
+    std::cerr << "vantrel-cli: entry " << index + 1 << ": Plot: " << toUtf8(error) << "\n";
+    return nullptr;
+  }
+  page->view().setCanvas({0, 0, width, height});
+  for (size_t i = 0; i < page->view().items.size(); ++i) page->afterItem(static_cast<int>(i));
+  return page;
+}
+
 // Evaluates one entry in the session and lays out its result; prints the
 // error and returns false when it gives no result to show.
-bool layoutEntry(Session& session, const std::string& utf8, int index, bool decimal, DisplayForm& form) {
+bool layoutEntry(Session& session, const std::string& utf8, int index, bool decimal, DisplayForm& form,
+                 const CliOptions& options, std::unique_ptr<GraphPage2D>& graph) {
   EntryOutcome outcome = session.evaluate(utf8);
   Expr* tree = outcome.ok ? session.lastResult() : nullptr;
+  if (tree && isPlotCall(tree)) {
+    graph = graphOf(tree, index, options.graphWidth, options.graphHeight);
+    return graph != nullptr;
+  }
   if (tree && decimal) {
     if (Expr* numeric = hookApproximate(deepCopy(tree))) tree = numeric;
   }
@@ -85,22 +126,26 @@ int runPngMode(const CliOptions& options) {
   const bool decimal = options.decimal || sessionSettings.numberMode == 1;
   PrintSettings settings = session.printSettings();
   settings.exact = !decimal && evalMode() == EvalMode::Exact;
-  std::vector<std::unique_ptr<DisplayForm>> forms;
+  std::vector<Picture> pictures;
   bool ok = true;
   int width = 1, height = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
-    auto form = std::make_unique<DisplayForm>(fonts.fonts(), settings);
-    if (!layoutEntry(session, entries[i], int(i), decimal, *form)) {
+    Picture picture;
+    picture.form = std::make_unique<DisplayForm>(fonts.fonts(), settings);
+    if (!layoutEntry(session, entries[i], int(i), decimal, *picture.form, options, picture.graph)) {
       ok = false;
       continue;
     }
-    width = std::max(width, form->width());
-    height += (forms.empty() ? 0 : kSpacing) + form->height();
-    forms.push_back(std::move(form));
+    if (picture.graph) picture.form.reset();
+    width = std::max(width, picture.width());
+    height += (pictures.empty() ? 0 : kSpacing) + picture.height();
+    pictures.push_back(std::move(picture));
   }
-  if (forms.empty()) return 1;
-  const int imageWidth = width + 2 * kMargin;
-  const int imageHeight = height + 2 * kMargin;
+  if (pictures.empty()) return 1;
+  // A single graph is the whole image; anything else gets a white border.
+  const int margin = pictures.size() == 1 && pictures[0].graph ? 0 : kMargin;
+  const int imageWidth = width + 2 * margin;
+  const int imageHeight = height + 2 * margin;
   FrameBuffer fb;
   if (!fb.resize(imageWidth, imageHeight)) {
     std::cerr << "vantrel-cli: the formulas are too large for an image (" << imageWidth << " x "
@@ -108,10 +153,16 @@ int runPngMode(const CliOptions& options) {
     return 1;
   }
   fb.fill(Colours::White);
-  int y = kMargin;
-  for (const auto& form : forms) {
-    form->draw(fb, kMargin, y, Colours::Black);
-    y += form->height() + kSpacing;
+  int y = margin;
+  for (const Picture& picture : pictures) {
+    if (picture.graph) {
+      GraphView& view = picture.graph->view();
+      view.setCanvas({margin, y, margin + picture.width(), y + picture.height()});
+      view.paint(fb, fonts.fonts().normal);
+    } else {
+      picture.form->draw(fb, margin, y, Colours::Black);
+    }
+    y += picture.height() + kSpacing;
   }
   if (!savePng(options.pngPath, fb, std::nullopt, &error)) {
     std::cerr << "vantrel-cli: cannot write " << options.pngPath << ": " << error << "\n";
