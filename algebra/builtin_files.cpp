@@ -36,8 +36,7 @@ bool dataFilePath(WStringView typed, std::string& path) {
     if (name.compare(start, end - start, "..") == 0) return false;
     start = end + 1;
   }
-  const std::string& folder = builtinHooks().dataDirectory;
-  path = folder.empty() ? name : folder + "/" + name;
+  path = builtinHooks().dataDirectory + "/" + name;
   return true;
 }
 
@@ -103,7 +102,7 @@ Expr* loadNumbers(Expr* call) {
     return nullptr;
   }
   std::string text;
-  if (!readFile(path, text)) {
+  if (builtinHooks().dataDirectory.empty() || !readFile(path, text)) {
     WString message(typed);
     message += u" was not found";
     errorRecord().recordFunction(id, message);

@@ -33,7 +33,8 @@ struct BuiltinHooks {
   double (*elapsedMilliseconds)() = nullptr;
   // The clock; without it the C library's local time is used.
   LocalTime (*localTime)() = nullptr;
-  // The folder LoadList and LoadMatrix read from; empty means the current one.
+  // The folder LoadList and LoadMatrix read from; empty means there is none
+  // and no file is found (never the process's working directory).
   std::string dataDirectory;
 };
 

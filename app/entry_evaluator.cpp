@@ -1,10 +1,22 @@
 #include "app/entry_evaluator.h"
 
+#include "algebra/builtin_hooks.h"
 #include "core/error_record.h"
 #include "core/function_id.h"
 #include "lang/compiler.h"
 
 namespace vantrel {
+
+FilePath dataFolder(const FilePath& documentsFolder) {
+  return documentsFolder.empty() ? FilePath() : documentsFolder / "Data";
+}
+
+void useDataFolder(const FilePath& documentsFolder) {
+  BuiltinHooks hooks = builtinHooks();
+  hooks.dataDirectory = dataFolder(documentsFolder).string();
+  setBuiltinHooks(hooks);
+}
+
 void takeEntryError(Entry& entry) {
   TakenError taken = errorRecord().take(functionName);
   entry.result.status = EntryStatus(int(taken.state));

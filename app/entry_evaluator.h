@@ -40,7 +40,7 @@ struct EvaluationContext {
   // "Smart Solve" for this call (the "Plot" key switches it off).
   bool smartSolve = true;
   // Where include("name") looks for a relative name after the notebook's
-  // own folder.
+  // own folder; LoadList and LoadMatrix read in its "Data" folder.
   FilePath documentsFolder;
 };
 
@@ -58,6 +58,13 @@ class EntryEvaluator {
 // "ans"). False when it has nothing to run: a text entry, or a compile error,
 // which is then the entry's result state.
 bool compileEntry(Entry& entry, int entryIndex);
+
+// The folder LoadList and LoadMatrix read file names in: the documents
+// folder's "Data" folder; empty (no file is found) without a documents folder.
+FilePath dataFolder(const FilePath& documentsFolder);
+// Points LoadList and LoadMatrix at dataFolder(documentsFolder), never at the
+// working directory the program happened to start in.
+void useDataFolder(const FilePath& documentsFolder);
 // Moves the error record into the entry's result state.
 void takeEntryError(Entry& entry);
 

@@ -185,6 +185,7 @@ void StackMachineEvaluator::evaluate(Entry& entry, const EvaluationContext& cont
     return;
   }
 
+  useDataFolder(context.documentsFolder);
   PrintSettings print;
   if (context.settings) print.format = numberFormat(*context.settings);
   g_active = ActiveEvaluation{&context, print};

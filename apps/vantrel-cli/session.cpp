@@ -1,6 +1,7 @@
 #include "apps/vantrel-cli/session.h"
 
 #include "app/code_file.h"
+#include "app/entry_evaluator.h"
 #include "app/entry_run.h"
 #include "apps/vantrel-cli/cancel_signals.h"
 #include "core/error_record.h"
@@ -75,6 +76,7 @@ Session::Session(const Settings& settings) : m_settings(settings) {
   g_session = this;
   m_print.format = numberFormat(settings);
   applyEvaluationModes(settings);
+  useDataFolder(documentsFolder());
   EvalHooks& hooks = evalHooks();
   hooks.printText = SessionHooks::printText;
   hooks.entryValue = SessionHooks::entryValue;

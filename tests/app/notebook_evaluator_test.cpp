@@ -387,5 +387,22 @@ TEST_F(IncludeTest, OpeningANotebookEvaluatesItsIncludeEntriesNextToIt) {
   EXPECT_EQ(outcome(m_app.entries().at(1)), "42");
 }
 
+// LoadList and LoadMatrix read the documents folder's "Data" folder, not the
+// working directory of the process.
+TEST_F(NotebookEvaluatorTest, DataFilesAreReadInTheDocumentsDataFolder) {
+  std::filesystem::create_directories(m_dir / "docs" / "Data");
+  std::ofstream(m_dir / "docs" / "Data" / "points.txt") << "1 2\n3 4\n";
+  const FilePath working = std::filesystem::current_path();
+  std::filesystem::current_path(m_dir.path());
+  std::ofstream("here.txt") << "5 6\n";
+  const std::string list = outcome(solve(u"LoadList(\"points.txt\")"));
+  const std::string matrix = outcome(solve(u"LoadMatrix(\"points.txt\")"));
+  const std::string here = outcome(solve(u"LoadList(\"here.txt\")"));
+  std::filesystem::current_path(working);
+  EXPECT_EQ(list, "[1,2,3,4]");
+  EXPECT_EQ(matrix, "[[1,2],[3,4]]");
+  EXPECT_EQ(here, "Function: LoadList  Line: 1  Error: here.txt was not found");
+}
+
 }  // namespace
 }  // namespace vantrel
