@@ -308,7 +308,11 @@ void ScriptVm::markDefinitionParameters(size_t start, Run& r) {
 }
 
 bool ScriptVm::finishValue(Expr* value, Run& r, Expr*& result) {
+  // An error raised while simplifying (a matrix power that cannot be formed)
+  // ends this statement, reported at its line.
+  errorRecord().setContext(r.line, m_source);
   Expr* simplified = hookCanonicalize(value);
+  if (errorRecord().hasError()) return false;
   if (!simplified) return fail(r, messages::kOutOfMemory);
   result = simplified;
   if (simplified->is(ExprKind::Equation) && simplified->count == 2)
