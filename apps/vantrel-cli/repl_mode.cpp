@@ -10,6 +10,8 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
@@ -18,6 +20,17 @@ namespace vantrel::cli {
 namespace {
 
 const char* prompt(EditLine*) { return "> "; }
+
+// Errors are shown in red only on a terminal that can show colour: not when
+// the output is redirected, not on a "dumb" terminal, and not when the user
+// asks for no colour with a non-empty NO_COLOR.
+bool useColour() {
+  if (!isatty(STDOUT_FILENO)) return false;
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour && *noColour) return false;
+  const char* term = std::getenv("TERM");
+  return term && *term && std::strcmp(term, "dumb") != 0;
+}
 
 // The history file in the user's state folder.
 std::string historyPath() {
@@ -128,7 +141,7 @@ int runRepl(Session& session, const CliOptions& options) {
   // library, which needs a UTF-8 character type to round-trip what the
   // reader decodes; only the character type changes, not number formats.
   if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
-  const bool colour = isatty(STDOUT_FILENO);
+  const bool colour = useColour();
   EditLine* el = el_init("vantrel-cli", stdin, stdout, stderr);
   History* hist = history_init();
   HistEvent event;

@@ -36,7 +36,7 @@ class Repl:
     """vantrel-cli on a fresh pseudo-terminal. The test keeps the terminal's
     own end open too, so its settings can be read after the program ends."""
 
-    def __init__(self):
+    def __init__(self, env=None):
         self.fd, self.tty = os.openpty()
         self.original = termios.tcgetattr(self.tty)
         self.pid = os.fork()
@@ -45,7 +45,9 @@ class Repl:
             fcntl.ioctl(self.tty, termios.TIOCSCTTY, 0)
             for std in (0, 1, 2):
                 os.dup2(self.tty, std)
-            os.execv(cli, [cli])
+            if env is None:
+                os.execv(cli, [cli])
+            os.execve(cli, [cli], env)
         children.append(self.pid)
         self.out = b''
         self.mark = 0  # expect() searches the output after this point
@@ -105,6 +107,9 @@ entry(repl, '2\u03c0', '2\u03c0  \u2248 6.28319', 'typed UTF-8')
 repl.send(b'\xce+1\r')
 repl.expect(re.escape('\ufffd+1\r\n'.encode()) + rb'[^\n]*Syntax Error[^\n]*\n> ', 'broken UTF-8')
 
+# On a colour terminal an error is red.
+entry(repl, '1/+', '\x1b[31mError: Syntax Error\x1b[0m', 'error in colour')
+
 # Ctrl-C while typing drops the line; the next entry starts clean.
 repl.send(b'abc')
 repl.expect(rb'abc', 'echo')
@@ -150,4 +155,15 @@ repl.send(b'\x10')
 repl.expect(rb'5\*5', 'history from the file')
 os.kill(repl.pid, signal.SIGTERM)
 repl.finish('SIGTERM', 128 + signal.SIGTERM)
+
+# NO_COLOR and a dumb terminal show errors without escape sequences.
+for name, changes in (('NO_COLOR', {'NO_COLOR': '1'}), ('TERM=dumb', {'TERM': 'dumb'})):
+    env = dict(os.environ, **changes)
+    repl = Repl(env)
+    repl.prompt('start with ' + name)
+    entry(repl, '1/+', '1/+\r\nError: Syntax Error', 'plain error with ' + name)
+    if b'\x1b[31m' in repl.out:
+        fail('colour with %s: %r' % (name, repl.out))
+    repl.send(b'\x04')
+    repl.finish('Ctrl-D with ' + name, 0)
 PY
