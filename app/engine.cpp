@@ -98,7 +98,7 @@ Engine::Installation::Installation() {
   clearBuiltinFamilies();
   installMatrixFunctions();
   BuiltinHooks builtins;
-  builtins.printExpr = [](const Expr* e) { return toText(e, PrintSettings{}); };
+  builtins.printExpr = [](const Expr* e) { return toHumanText(e, PrintSettings{}); };
   // Functions written in the language (script entries, include entries, code
   // files such as the math library) are run by the stack machine.
   builtins.callLibraryFunction = [](WStringView name, Expr* arguments) -> Expr* {

@@ -51,7 +51,11 @@ void ExprResultView::draw(FrameBuffer& fb, const FontSet& fonts, int x, int y, i
 }
 
 WString ExprResultView::text() const {
-  return m_tree ? toText(m_tree, m_settings) : WString();
+  return m_tree ? toHumanText(m_tree, m_settings) : WString();
+}
+
+WString ExprResultView::copyText() const {
+  return m_tree ? toCopyText(m_tree, m_settings) : WString();
 }
 
 }  // namespace vantrel

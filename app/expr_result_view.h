@@ -3,7 +3,8 @@
 //
 // The view keeps its own copy of the result tree, made when it is created, so
 // the result survives the rewinding of the node pool; the layout is redone
-// only when the fonts change. Copying the result gives its one-line text form.
+// only when the fonts change. Its text is the human text form; the copied
+// text writes numbers in full (toCopyText).
 #pragma once
 
 #include "app/result_view.h"
@@ -25,6 +26,7 @@ class ExprResultView final : public ResultView {
   ViewSize measure(const FontSet& fonts, int maxWidth) override;
   void draw(FrameBuffer& fb, const FontSet& fonts, int x, int y, int maxWidth) override;
   WString text() const override;
+  WString copyText() const override;
   const Expr* tree() const { return m_tree; }
 
  private:

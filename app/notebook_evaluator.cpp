@@ -42,7 +42,7 @@ struct ActiveEvaluation {
 ActiveEvaluation g_active;
 std::unordered_map<const Entry*, StoredValue> g_values;
 
-WString printText(const Expr* e) { return toText(e, g_active.print); }
+WString printText(const Expr* e) { return toHumanText(e, g_active.print); }
 
 bool escapePressed() {
   const EvaluationContext* c = g_active.context;

@@ -28,8 +28,11 @@ class ResultView {
   virtual ViewSize measure(const FontSet& fonts, int maxWidth) = 0;
   // Draws the result with its top left corner at x, y.
   virtual void draw(FrameBuffer& fb, const FontSet& fonts, int x, int y, int maxWidth) = 0;
-  // The result as one line of entry text, for copying.
+  // The result as one line of entry text, as it is shown.
   virtual WString text() const = 0;
+  // The text "Copy Result" copies: numbers with every digit, so that pasting
+  // it back gives the same value.
+  virtual WString copyText() const { return text(); }
 };
 
 // A result shown as one line of text in the normal font.

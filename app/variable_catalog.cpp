@@ -18,7 +18,7 @@ std::vector<CatalogVariable> VariableCatalog::variables() const {
     CatalogVariable item;
     item.name = v.name;  // a user function by its name too: choosing it types the name
     // The stored tree is printed where it lives; a plain number has none.
-    item.value = v.root ? toText(v.root, print) : toText(number(v.numberValue), print);
+    item.value = v.root ? toHumanText(v.root, print) : toHumanText(number(v.numberValue), print);
     out.push_back(std::move(item));
   }
   return out;

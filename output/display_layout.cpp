@@ -262,8 +262,10 @@ const DisplayBox* DisplayLayout::number(const Expr* e, bool raised, int depth) {
     q->children[0] = p;
     return layout(q, raised, depth + 1);
   }
+  // Real fractions were split off before; a complex number keeps the
+  // fraction text of its parts in exact mode.
   PrintSettings decimals = m_form.m_settings;
-  decimals.exact = false;  // fractions were split off before
+  if (z.im == 0) decimals.exact = false;
   const WString t = numberText(e, decimals);
   return text(t, raised);
 }

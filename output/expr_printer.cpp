@@ -129,7 +129,14 @@ void TextWriter::writeJoined(const Expr* e, WStringView separator, int depth) {
 }
 
 void TextWriter::writeSum(const Expr* e, int depth) {
-  writeJoined(e, u"+", depth);
+  for (uint32_t i = 0; i < e->count; ++i) {
+    const size_t plus = m_out.size();
+    if (i > 0) m_out += u'+';
+    write(e->child(i), depth + 1);
+    // People write a negative term as a subtraction: x-y, not x+-y.
+    if (i > 0 && m_settings.human && plus + 1 < m_out.size() && m_out[plus + 1] == u'-')
+      m_out.erase(m_out.begin() + std::ptrdiff_t(plus));
+  }
   const Complex c = e->value;
   if (e->numberTag() != NumberTag::Finite) {
     // An infinite or undefined constant term is part of the value: x+∞.
@@ -143,14 +150,19 @@ void TextWriter::writeSum(const Expr* e, int depth) {
   // "+" unless the constant has no positive part: its text then starts with
   // its own "-" (x-1, x-2ⅈ).
   const bool noPositivePart = c.re <= 0 && c.im <= 0 && !(c.re < 0 && c.im < 0);
-  if (e->count > 0 && !noPositivePart) m_out += u'+';
   ExprArena arena;
-  m_out += numberText(arena.makeNumber(c), m_settings);
+  const WString text = numberText(arena.makeNumber(c), m_settings);
+  // The human form also subtracts a complex constant that starts with its
+  // own "-": x-1/2+ⅈ.
+  const bool subtracted = noPositivePart || (m_settings.human && text.front() == u'-');
+  if (e->count > 0 && !subtracted) m_out += u'+';
+  m_out += text;
 }
 
 void TextWriter::writeProduct(const Expr* e, int depth) {
   const Complex c = e->value;
   bool afterCoefficient = false;
+  bool afterMinus = false;  // a lone "-" was written for the coefficient -1
   bool starFirst = false;
   if (e->numberTag() != NumberTag::Finite) {
     // An infinite or undefined coefficient is written out, with "*" so that
@@ -159,8 +171,9 @@ void TextWriter::writeProduct(const Expr* e, int depth) {
     m_out += numberText(arena.makeConstantOf(e), m_settings);
     starFirst = e->count > 0;
   } else if (c != Complex(1)) {
-    if (c == Complex(-1) && e->count == 1) {
+    if (c == Complex(-1) && (e->count == 1 || m_settings.human)) {
       m_out += u'-';
+      afterMinus = true;
     } else {
       ExprArena arena;
       const WString text = numberText(arena.makeNumber(c), m_settings);
@@ -181,7 +194,7 @@ void TextWriter::writeProduct(const Expr* e, int depth) {
     switch (f->kind) {
       case ExprKind::Number:
         bare = f->numberTag() == NumberTag::Finite &&
-               isPlainNumberText(numberText(f, m_settings), i > 0 || !afterCoefficient);
+               isPlainNumberText(numberText(f, m_settings), i > 0 || !(afterCoefficient || afterMinus));
         // Two numbers written side by side would merge into one: 2 and 3 is 2*3.
         if (i == 0 && afterCoefficient) m_out += u'*';
         break;
@@ -191,7 +204,8 @@ void TextWriter::writeProduct(const Expr* e, int depth) {
         bare = true;
         break;
       case ExprKind::Power:
-        bare = f->count == 1 && f->child(0)->kind != ExprKind::Power;
+        // The human form leaves every power bare: -2^x, x*y^z.
+        bare = m_settings.human || (f->count == 1 && f->child(0)->kind != ExprKind::Power);
         break;
       case ExprKind::Sum:
       case ExprKind::Product:
@@ -209,6 +223,11 @@ void TextWriter::writeProduct(const Expr* e, int depth) {
     // γ is the one constant that does not multiply implicitly after a number
     // (2γ does not read back), so it takes an explicit "*".
     if (i == 0 && afterCoefficient && start < m_out.size() && m_out[start] == CharCode::Gamma)
+      m_out.insert(m_out.begin() + std::ptrdiff_t(start), u'*');
+    // A bare power of a number after the coefficient would run into its
+    // digits: 3*2^x, not 32^x.
+    if (i == 0 && afterCoefficient && f->kind == ExprKind::Power && start < m_out.size() &&
+        ((m_out[start] >= u'0' && m_out[start] <= u'9') || m_out[start] == u'.'))
       m_out.insert(m_out.begin() + std::ptrdiff_t(start), u'*');
   }
 }
@@ -234,8 +253,10 @@ void TextWriter::writePower(const Expr* e, int depth) {
         break;
       case ExprKind::Number:
         // A number base before a numeric exponent must not carry a sign: -2^3 is -(2^3).
-        bare = last && c->numberTag() == NumberTag::Finite &&
-               isPlainNumberText(numberText(c, m_settings), !numericExponent);
+        // The human form also writes an unsigned plain number base bare: 2^x.
+        bare = c->numberTag() == NumberTag::Finite &&
+               ((last && isPlainNumberText(numberText(c, m_settings), !numericExponent)) ||
+                (!last && m_settings.human && isPlainNumberText(numberText(c, m_settings), false)));
         break;
       default:
         break;
@@ -270,6 +291,71 @@ void TextWriter::writeCall(const Expr* e, int depth) {
   m_out += u')';
 }
 
+// A real number in decimals: the display's precision and notation, or for a
+// copy the digits that read back exactly.
+WString realNumberText(double x, const PrintSettings& settings) {
+  return settings.roundTrip ? NumberFormat::roundTripText(x) : settings.format.realText(x);
+}
+
+// "-n/d" when x has a fraction form under the fraction limit.
+bool fractionText(double x, const PrintSettings& settings, WString& out) {
+  Fraction f;
+  if (!NumberFormat::toFraction(x, settings.fractionLimit(), f)) return false;
+  out = f.numerator < 0 ? u"-" : u"";
+  out += NumberFormat::fixedText(std::fabs(f.numerator), 0, false);
+  out += u'/';
+  out += NumberFormat::fixedText(f.denominator, 0, false);
+  return true;
+}
+
+// The part of a complex number as the complex text writes it. In exact mode an
+// integer part is written as an integer and another part as a fraction; when
+// it has none, `exactOk` turns false and the caller writes decimals.
+WString complexPartText(double x, const PrintSettings& settings, bool exact, bool& exactOk) {
+  if (exact) {
+    WString fraction;
+    if (fractionText(x, settings, fraction)) return fraction;
+    if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15) return NumberFormat::fixedText(x, 0, false);
+    exactOk = false;
+  }
+  return realNumberText(x, settings);
+}
+
+// Rectangular text: re, then the sign and |im| (left out when 1) and ⅈ.
+WString complexText(const Complex& z, const PrintSettings& settings, bool exact, bool& exactOk) {
+  WString out;
+  if (z.re != 0) {
+    out = complexPartText(z.re, settings, exact, exactOk);
+  } else if (z.im == 0) {
+    return u"0";
+  }
+  if (z.im < 0) {
+    out += u'-';
+    if (z.im != -1) out += complexPartText(-z.im, settings, exact, exactOk);
+  } else if (z.im > 0) {
+    if (z.re != 0) out += u'+';
+    if (z.im != 1) out += complexPartText(z.im, settings, exact, exactOk);
+  } else {  // NaN imaginary part
+    if (z.re != 0) out += u'+';
+    out += u"NaN";
+  }
+  out += CharCode::ImaginaryUnit;
+  return out;
+}
+
+// In exact mode both parts as fractions (or integers) when both have that
+// form, as a real number would be written; otherwise decimals.
+WString complexNumberText(const Complex& z, const PrintSettings& settings) {
+  if (settings.exact) {
+    bool exactOk = true;
+    WString text = complexText(z, settings, true, exactOk);
+    if (exactOk) return text;
+  }
+  if (!settings.roundTrip) return settings.format.complexText(z);
+  bool unused = true;
+  return complexText(z, settings, false, unused);
+}
+
 }  // namespace
 
 WString callName(const Expr* e) {
@@ -294,16 +380,10 @@ WString numberText(const Expr* e, const PrintSettings& settings) {
     case NumberTag::Finite: break;
   }
   const Complex z = e->value;
-  if (z.im != 0) return settings.format.complexText(z);
-  Fraction f;
-  if (settings.exact && NumberFormat::toFraction(z.re, settings.fractionLimit(), f)) {
-    WString out = f.numerator < 0 ? u"-" : u"";
-    out += NumberFormat::fixedText(std::fabs(f.numerator), 0, false);
-    out += u'/';
-    out += NumberFormat::fixedText(f.denominator, 0, false);
-    return out;
-  }
-  return settings.format.realText(z.re);
+  if (z.im != 0) return complexNumberText(z, settings);
+  WString fraction;
+  if (settings.exact && fractionText(z.re, settings, fraction)) return fraction;
+  return realNumberText(z.re, settings);
 }
 
 void appendText(WString& out, const Expr* e, const PrintSettings& settings, bool fractionFlag) {
@@ -314,6 +394,19 @@ WString toText(const Expr* e, const PrintSettings& settings, bool fractionFlag) 
   WString out;
   appendText(out, e, settings, fractionFlag);
   return out;
+}
+
+WString toHumanText(const Expr* e, const PrintSettings& settings) {
+  PrintSettings human = settings;
+  human.human = true;
+  return toText(e, human);
+}
+
+WString toCopyText(const Expr* e, const PrintSettings& settings) {
+  PrintSettings copy = settings;
+  copy.human = true;
+  copy.roundTrip = true;
+  return toText(e, copy);
 }
 
 }  // namespace vantrel

@@ -180,6 +180,36 @@ WString NumberFormat::complexText(const Complex& z) const {
   return out;
 }
 
+WString NumberFormat::roundTripText(double x) {
+  if (!std::isfinite(x)) return u"NaN";
+  if (x == 0) return u"0";
+  // The fewest significant digits whose decimal reads back as the same double.
+  char buf[64];
+  int digits = 1;
+  for (; digits < 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, x);
+    if (std::strtod(buf, nullptr) == x) break;
+  }
+  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, x);
+  const char* e = std::strchr(buf, 'e');
+  const int exponent = e ? std::atoi(e + 1) : 0;
+  std::string text;
+  const double a = std::fabs(x);
+  if (a >= 1e-9 && a < 1e15) {
+    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), x);
+    text = buf;
+    trimZeros(text);
+    if (text == "-0") text = "0";
+    return toWString(text);
+  }
+  text.assign(buf, e ? static_cast<size_t>(e - buf) : std::strlen(buf));
+  trimZeros(text);
+  WString out = toWString(text);
+  out += CharCode::ExponentSign;
+  out += toWString(std::to_string(exponent));
+  return out;
+}
+
 bool NumberFormat::toFraction(double x, double limit, Fraction& out) {
   const double v = std::fabs(x);
   if (!std::isfinite(v) || v - std::floor(v) == 0) return false;

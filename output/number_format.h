@@ -58,6 +58,11 @@ struct NumberFormat {
   // a multiple of 3.
   static WString engineeringText(double x, int precision, bool keepZeros);
 
+  // The shortest text of at most 17 significant digits that reads back as
+  // exactly x: fixed notation for 1e-9 <= |x| < 1e15, otherwise a mantissa,
+  // the exponent sign and the exponent. "NaN" for non-finite x.
+  static WString roundTripText(double x);
+
   // The fraction equal to x within a relative 1e-13, found by continued
   // fractions; fails for integers, for multiples π/k (k < 100), when the
   // denominator exceeds the limit (unless 0), is 1 or exceeds 1e10, and when

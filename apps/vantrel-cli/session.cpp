@@ -31,7 +31,7 @@ std::string takenName(const TakenError& e) { return toUtf8(e.name); }
 // The printer draws tables as grids and has no text for them; on one line a
 // table is the list of its rows, an empty cell written "".
 WString resultText(const Expr* e, const PrintSettings& settings) {
-  if (!e->is(ExprKind::Table)) return toText(e, settings);
+  if (!e->is(ExprKind::Table)) return toHumanText(e, settings);
   WString text = u"[";
   for (uint32_t i = 0; i < e->count; ++i) {
     const Expr* row = e->child(i);
@@ -39,7 +39,7 @@ WString resultText(const Expr* e, const PrintSettings& settings) {
     text += u'[';
     for (uint32_t j = 0; row->is(ExprKind::List) && j < row->count; ++j) {
       if (j) text += u',';
-      WString cell = toText(row->child(j), settings);
+      WString cell = toHumanText(row->child(j), settings);
       text += cell.empty() ? WString(u"\"\"") : cell;
     }
     text += u']';
@@ -50,7 +50,7 @@ WString resultText(const Expr* e, const PrintSettings& settings) {
 
 // The hooks that need the session: printing, earlier results, cancelling.
 struct SessionHooks {
-  static WString printText(const Expr* e) { return toText(e, g_session->m_print); }
+  static WString printText(const Expr* e) { return toHumanText(e, g_session->m_print); }
   static Expr* entryValue(int index) {
     if (index < 0 || index >= static_cast<int>(g_session->m_results.size())) return nullptr;
     return g_session->m_results[index].value();

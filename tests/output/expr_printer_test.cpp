@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace vantrel {
 namespace {
 
@@ -165,6 +167,87 @@ TEST_F(ExprPrinterTest, FractionFlagWritesQuotients) {
             {"plain number", num(0.75), "0.75"},
         },
         decimal, true);
+}
+
+// The human form writes what a person types; the plain form stays as it is.
+TEST_F(ExprPrinterTest, HumanFormReadsAsPeopleWrite) {
+  Expr* x = sym("x");
+  Expr* y = sym("y");
+  struct HumanCase {
+    const char* label;
+    Expr* tree;
+    const char* plain;
+    const char* human;
+  };
+  const HumanCase cases[] = {
+      {"x^2-x+1", sum(Complex(1), power(Complex(2), x), product(Complex(-1), x)), "x^2+-x+1", "x^2-x+1"},
+      {"-x*y", product(Complex(-1), x, y), "-1x*y", "-x*y"},
+      {"2^x", powerOf(num(2), x), "(2)^x", "2^x"},
+      {"(-2)^x keeps its brackets", powerOf(num(-2), x), "(-2)^x", "(-2)^x"},
+      {"(1/2)^x keeps its brackets", powerOf(num(0.5), x), "(1/2)^x", "(1/2)^x"},
+      {"x-3y", sum(Complex(), x, product(Complex(-3), y)), "x+-3y", "x-3y"},
+      {"-(x+1)*y", product(Complex(-1), sum(Complex(1), x), y), "-1(x+1)*y", "-(x+1)*y"},
+      {"-1 times a number factor", product(Complex(-1), num(2, 1), x), "-1*(2+i)*x", "-(2+i)*x"},
+      {"complex constant", sum(Complex(-0.5, 1), x), "x+-1/2+i", "x-1/2+i"},
+      {"sin(x)-2^x", sum(Complex(), call(FunctionId::Sin, x), product(Complex(-1), powerOf(num(2), x))),
+       "sin(x)+-((2)^x)", "sin(x)-2^x"},
+      {"3*2^x", product(Complex(3), powerOf(num(2), x)), "3((2)^x)", "3*2^x"},
+      {"2*3^(1/3)", product(Complex(2), power(Complex(1.0 / 3), num(3))), "2*3^(1/3)", "2*3^(1/3)"},
+  };
+  for (const HumanCase& c : cases) {
+    EXPECT_EQ(readable(toText(c.tree, m_exact)), c.plain) << c.label;
+    EXPECT_EQ(readable(toHumanText(c.tree, m_exact)), c.human) << c.label;
+  }
+}
+
+// In exact mode a complex number whose parts have fraction forms prints them
+// as fractions; otherwise, and in decimal mode, it keeps its decimals.
+TEST_F(ExprPrinterTest, ExactComplexNumbersShowFractions) {
+  PrintSettings decimal;
+  decimal.exact = false;
+  check({
+            {"-1/2+5/2i", num(-0.5, 2.5), "-1/2+5/2i"},
+            {"integer and fraction", num(3, -1.0 / 3), "3-1/3i"},
+            {"imaginary only", num(0, -0.75), "-3/4i"},
+            {"unit parts stay bare", num(0.5, -1), "1/2-i"},
+            {"integers as before", num(2, 3), "2+3i"},
+            {"a part without fraction form", num(0.5, 1.4142135623730951), "0.5+1.41421i"},
+            {"sqrt(3)/2 i coefficient",
+             sum(Complex(0.5), product(Complex(0, 0.5), power(Complex(0.5), num(3)))), "1/2isqrt(3)+1/2"},
+        },
+        m_exact);
+  EXPECT_EQ(readable(toText(num(-0.5, 2.5), decimal)), "-0.5+2.5i");
+  // A fraction coefficient that is complex is bracketed in a product.
+  EXPECT_EQ(readable(toText(product(Complex(0.5, 0.5), sym("x")), m_exact)), "(1/2+1/2i)x");
+}
+
+// Copy text writes decimals that read back as the same double, with no more
+// digits than needed; the display keeps its precision.
+TEST_F(ExprPrinterTest, CopyTextKeepsEveryDigit) {
+  PrintSettings decimal;
+  decimal.exact = false;
+  const struct {
+    double value;
+    const char* text;
+  } numbers[] = {
+      {0.1, "0.1"},
+      {1.0 / 3, "0.3333333333333333"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {-2.5, "-2.5"},
+      {123456789012.5, "123456789012.5"},
+      {1e20, "1E20"},
+      {-1.2345678901234567e-12, "-1.2345678901234567E-12"},
+      {5e-324, "5E-324"},
+      {0, "0"},
+  };
+  for (const auto& n : numbers) {
+    EXPECT_EQ(readable(toCopyText(num(n.value), decimal)), n.text) << n.value;
+    EXPECT_EQ(std::strtod(readable(toCopyText(num(n.value), decimal)).c_str(), nullptr), n.value) << n.value;
+  }
+  Expr* e = product(Complex(0.24740395925452294), sum(Complex(-6.5), call(FunctionId::Tan, num(-5))));
+  EXPECT_EQ(readable(toText(e, m_exact)), "0.2474(tan(-5)-13/2)");
+  EXPECT_EQ(readable(toCopyText(e, m_exact)), "0.24740395925452294(tan(-5)-13/2)");
+  EXPECT_EQ(readable(toCopyText(num(1.0 / 3, 2.0 / 3), decimal)), "0.3333333333333333+0.6666666666666666i");
 }
 
 TEST_F(ExprPrinterTest, DeepTreesDoNotOverflow) {

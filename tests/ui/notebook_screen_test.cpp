@@ -168,6 +168,23 @@ TEST_F(NotebookScreenTest, CopyResultIsOneKey) {
   EXPECT_EQ(m_window.clipboard().text(), u"4");
 }
 
+// "Copy Result" copies the human form with every digit of its numbers.
+TEST_F(NotebookScreenTest, CopyResultKeepsEveryDigit) {
+  type("x^2-x+1/3");
+  press(Key::Enter);
+  press(Key::Up);
+  ctrl(u'c', Modifier::Ctrl | Modifier::Shift);
+  EXPECT_EQ(m_window.clipboard().text(), u"x^2-x+1/3");
+  press(Key::Down);
+  type("1/7.0+x");
+  press(Key::Enter);
+  press(Key::Up);
+  press(Key::Enter);  // the decimal display
+  press(Key::Up);
+  ctrl(u'c', Modifier::Ctrl | Modifier::Shift);
+  EXPECT_EQ(m_window.clipboard().text(), u"x+0.14285714285714285");
+}
+
 TEST_F(NotebookScreenTest, ScreenshotsAreCroppedToTheEntries) {
   type("1");
   press(Key::Enter);

@@ -594,7 +594,7 @@ void NotebookScreen::runCommand(int command) {
       Entry* e = m_app.entries().selectedEntry();
       if (e == nullptr || !e->evaluated) break;
       if (e->result.status != EntryStatus::Ok) m_window.clipboard().setText(e->result.message);
-      else if (e->view) m_window.clipboard().setText(e->view->text());
+      else if (e->view) m_window.clipboard().setText(e->view->copyText());
       break;
     }
     case Command::CaptureScreenshot: captureScreenshot(); break;
