@@ -1,5 +1,6 @@
 #include "app/expr_result_view.h"
 
+#include "output/latex_printer.h"
 #include "ui/platform/frame_buffer.h"
 
 #include <algorithm>
@@ -48,6 +49,10 @@ void ExprResultView::draw(FrameBuffer& fb, const FontSet& fonts, int x, int y, i
   fb.setClip(clip);
   f->draw(fb, x, y, Colours::Black);
   fb.setClip(saved);
+}
+
+WString ExprResultView::latex() const {
+  return m_tree ? fromUtf8(toLatex(m_tree, m_settings)) : WString();
 }
 
 WString ExprResultView::text() const {

@@ -4,7 +4,7 @@
 // The view keeps its own copy of the result tree, made when it is created, so
 // the result survives the rewinding of the node pool; the layout is redone
 // only when the fonts change. Its text is the human text form; the copied
-// text writes numbers in full (toCopyText).
+// text writes numbers in full (toCopyText), its LaTeX follows the display.
 #pragma once
 
 #include "app/result_view.h"
@@ -27,6 +27,7 @@ class ExprResultView final : public ResultView {
   void draw(FrameBuffer& fb, const FontSet& fonts, int x, int y, int maxWidth) override;
   WString text() const override;
   WString copyText() const override;
+  WString latex() const override;
   const Expr* tree() const { return m_tree; }
 
  private:

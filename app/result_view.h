@@ -33,6 +33,9 @@ class ResultView {
   // The text "Copy Result" copies: numbers with every digit, so that pasting
   // it back gives the same value.
   virtual WString copyText() const { return text(); }
+  // The result as LaTeX, for copying into documents; empty when the view has
+  // no formula.
+  virtual WString latex() const { return {}; }
 };
 
 // A result shown as one line of text in the normal font.

@@ -12,7 +12,7 @@ VANTREL_PACKAGES=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libjama-dev libtnt-dev libedit-dev
   googletest libgtest-dev libbenchmark-dev
-  python3 python3-mpmath xvfb xdotool xauth
+  python3 python3-mpmath xvfb xdotool xauth katex
   clang libclang-rt-14-dev
 )
 

@@ -49,6 +49,7 @@ void printJson(const EntryOutcome& o) {
   std::string line = "{\"input\":" + jsonString(o.input) +
                      ",\"text\":" + jsonOrNull(o.text, !failed) +
                      ",\"decimal\":" + jsonOrNull(o.decimal, !failed) +
+                     ",\"latex\":" + jsonOrNull(o.latex, !failed) +
                      ",\"status\":" + jsonString(o.status) +
                      ",\"function\":" + jsonOrNull(o.function, !o.function.empty()) +
                      ",\"line\":" + (o.line > 0 ? std::to_string(o.line) : "null") +
@@ -153,6 +154,8 @@ int runEvaluateMode(const CliOptions& options) {
     if (o.status != "ok" && o.status != "message") anyError = true;
     if (options.jsonl) {
       printJson(o);
+    } else if (o.ok && options.latex) {
+      std::printf("%s\n", (decimal ? o.latexDecimal : o.latex).c_str());
     } else if (o.ok) {
       std::printf("%s\n", (decimal ? o.decimal : o.text).c_str());
     } else {

@@ -37,7 +37,8 @@ constexpr const char* kUsage =
     "Input and output:\n"
     "  -e TEXT        an entry (repeatable); \";\" separates statements\n"
     "  --decimal      print the decimal form of each result\n"
-    "  --jsonl        print one JSON object per entry\n"
+    "  --latex        print each result as LaTeX (with --decimal, its decimal form)\n"
+    "  --jsonl        print one JSON object per entry (with its LaTeX in \"latex\")\n"
     "  --load FILE    load a script source (.vts) or a code file (.vtc)\n"
     "  --timeout S    cancel an entry still running after S seconds\n"
     "  --set NAME=VALUE  override a setting for this run:\n"
@@ -94,6 +95,8 @@ bool parseArguments(int argc, char** argv, CliOptions& options) {
       options.jsonl = true;
     } else if (arg == "--decimal") {
       options.decimal = true;
+    } else if (arg == "--latex") {
+      options.latex = true;
     } else if (arg == "--set" || arg == "--load" || arg == "--timeout") {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "vantrel-cli: %s needs a value\n", argv[i]);

@@ -13,6 +13,7 @@
 #include "lang/eval_hooks.h"
 #include "lang/eval_messages.h"
 #include "lang/script_source.h"
+#include "output/latex_printer.h"
 #include "ui/platform/files.h"
 
 #include <chrono>
@@ -109,11 +110,13 @@ EntryOutcome Session::evaluate(const std::string& utf8) {
     PrintSettings exact = m_print;
     exact.exact = evalMode() == EvalMode::Exact;
     out.text = toUtf8(resultText(result, exact));
+    out.latex = toLatex(result, exact);
     stored.store(result);
     Expr* numeric = hookApproximate(deepCopy(result));
     PrintSettings decimal = m_print;
     decimal.exact = false;
     out.decimal = numeric ? toUtf8(resultText(numeric, decimal)) : out.text;
+    out.latexDecimal = numeric ? toLatex(numeric, decimal) : out.latex;
     out.ok = true;
     out.status = "ok";
   } else if (errorRecord().hasError()) {

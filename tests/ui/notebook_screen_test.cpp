@@ -168,13 +168,16 @@ TEST_F(NotebookScreenTest, CopyResultIsOneKey) {
   EXPECT_EQ(m_window.clipboard().text(), u"4");
 }
 
-// "Copy Result" copies the human form with every digit of its numbers.
-TEST_F(NotebookScreenTest, CopyResultKeepsEveryDigit) {
+// "Copy Result" copies the human form with every digit; "Copy Result as
+// LaTeX" the formula at the display's precision.
+TEST_F(NotebookScreenTest, CopyResultKeepsDigitsAndCopiesLatex) {
   type("x^2-x+1/3");
   press(Key::Enter);
   press(Key::Up);
   ctrl(u'c', Modifier::Ctrl | Modifier::Shift);
   EXPECT_EQ(m_window.clipboard().text(), u"x^2-x+1/3");
+  m_screen->runCommand(Command::CopyResultLatex);
+  EXPECT_EQ(m_window.clipboard().text(), u"x^{2}-x+\\frac{1}{3}");
   press(Key::Down);
   type("1/7.0+x");
   press(Key::Enter);

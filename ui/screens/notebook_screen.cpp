@@ -416,6 +416,7 @@ void NotebookScreen::openEntryMenu() {
   bool many = list.count() > 1;
   std::vector<MenuItem> items = {
       {u"Copy Result", Command::CopyResult, e && e->evaluated},
+      {u"Copy Result as LaTeX", Command::CopyResultLatex, e && e->evaluated && e->view && !e->view->latex().empty()},
       {u"", 0},
       {u"Undo", Command::Undo, list.canUndo()},
       {u"Redo", Command::Redo, list.canRedo()},
@@ -595,6 +596,13 @@ void NotebookScreen::runCommand(int command) {
       if (e == nullptr || !e->evaluated) break;
       if (e->result.status != EntryStatus::Ok) m_window.clipboard().setText(e->result.message);
       else if (e->view) m_window.clipboard().setText(e->view->copyText());
+      break;
+    }
+    case Command::CopyResultLatex: {
+      Entry* e = m_app.entries().selectedEntry();
+      if (e == nullptr || !e->evaluated || e->result.status != EntryStatus::Ok || !e->view) break;
+      const WString latex = e->view->latex();
+      if (!latex.empty()) m_window.clipboard().setText(latex);
       break;
     }
     case Command::CaptureScreenshot: captureScreenshot(); break;

@@ -64,6 +64,7 @@ inline constexpr int CaptureScreenshot = 40036;
 inline constexpr int CopyResult = 40100;  // the selected entry's result as text
 inline constexpr int ShowKeypad = 40101;  // shows or hides the keypad
 inline constexpr int OpenCatalog = 40102; // opens the catalog
+inline constexpr int CopyResultLatex = 40103;  // the selected entry's result as LaTeX
 }  // namespace Command
 
 // The soft keys of the entry screen, left to right.
