@@ -2,7 +2,7 @@
 // evaluated, their result is printed in the plain form (which programs read
 // back) and in the human form (which people see and copy), and both texts are
 // evaluated again at a point, where they must agree.
-#include "app/engine_hooks.h"
+#include "app/engine.h"
 #include "app/entry_run.h"
 #include "core/error_record.h"
 #include "core/node_pool.h"
@@ -72,7 +72,6 @@ class EntryGenerator {
 
 class TextFormRoundTrip : public ::testing::Test {
  protected:
-  void SetUp() override { installEngineHooks(); }
   void TearDown() override {
     errorRecord().clear();
     nodePool().rewind();
@@ -110,6 +109,8 @@ class TextFormRoundTrip : public ::testing::Test {
     const double scale = std::max(1.0, std::hypot(a.re, a.im));
     return std::hypot(a.re - b.re, a.im - b.im) <= tolerance * scale;
   }
+
+  Engine m_engine;
 };
 
 TEST_F(TextFormRoundTrip, PlainAndHumanFormsReadBackAsTheSameValue) {
