@@ -72,6 +72,9 @@ struct Entry {
   // The functions an include entry provides (from a code file or from the
   // script entries of another notebook); empty for other entries.
   std::shared_ptr<CodeFileRegistry> included;
+  // The settings of the entry's graph page (window, time, colour, style,
+  // ranges) while its type is a plot kind; saved in its view section.
+  std::vector<double> graphSettings;
   bool decimalFlag = false;  // the next evaluation shows decimals
   EntryResult result;
   // Set once the entry has a result or an error to show.

@@ -11,6 +11,10 @@ namespace {
 // that long, and a hostile count must not make the reader allocate for it.
 constexpr int kMaxEntries = 100000;
 constexpr int kMaxRows = 100000;
+// The 2D graph kinds, whose view sections hold the graph page's settings.
+constexpr int kFirstGraphType = 10;
+constexpr int kLastGraphType = 17;
+constexpr int kMaxGraphSettings = 64;
 constexpr int kMaxInstructions = 1000000;
 
 bool serializeCode(Archive& a, Entry& e) {
@@ -92,6 +96,18 @@ void serializeView(Archive& a, Entry& e) {
   if (e.type == EntryType::Script) {
     a.serialize(e.codeName);
     a.serialize(e.parameters);
+  } else if (e.type >= kFirstGraphType && e.type <= kLastGraphType) {
+    // The 2D graph page's settings: a count, then the values.
+    int count = int(e.graphSettings.size());
+    if (a.serialize(count) && count >= 0 && count <= kMaxGraphSettings) {
+      if (a.isReading()) e.graphSettings.assign(size_t(count), 0.0);
+      for (double& v : e.graphSettings) {
+        if (!a.serialize(v)) {
+          if (a.isReading()) e.graphSettings.clear();
+          break;
+        }
+      }
+    }
   }
   a.endSection();
 }

@@ -1,6 +1,8 @@
 // NotebookScreen: input handling, soft keys, menus and commands.
 #include "ui/screens/notebook_screen.h"
 
+#include "ui/screens/graph_screen.h"
+
 #include "app/code_file_writer.h"
 #include "ui/platform/png_writer.h"
 
@@ -187,7 +189,7 @@ bool NotebookScreen::handle(const InputEvent& e) {
             m_editor.newLine();
             commitEditor();
           } else {
-            pressSoftKey(u"Solve");
+            pressSoftKey(e.ctrl() ? u"Plot" : u"Solve");
           }
           break;
         case Key::F10:
@@ -362,6 +364,20 @@ void NotebookScreen::pressSoftKey(WStringView label) {
     else m_app.solveSelected();
     m_editorEntry = nullptr;
     syncEditor(true);
+    // A plot command, or any result with "Plot", opens its graph page; the
+    // page's settings are kept in the entry (found by id: the view may
+    // outlive the pointer).
+    if (entry) {
+      const int id = entry->id;
+      pushView(graphScreenFor(*entry, plot, [this, id](int kind, const std::vector<double>& settings) {
+        EntryList& list = m_app.entries();
+        for (int i = 0; i < list.count(); ++i) {
+          if (list.at(i).id != id) continue;
+          list.at(i).type = kind;
+          list.at(i).graphSettings = settings;
+        }
+      }));
+    }
   } else if (sameIgnoringCase(label, u"Entry")) {
     openEntryMenu();
   } else if (sameIgnoringCase(label, u"Clear")) {

@@ -7,7 +7,8 @@
 // editing of the selected entry (through a TextEditor bound to its rows) or
 // into Application commands. It talks to the window only to present frames,
 // set the title and reach the clipboard, so tests drive it headlessly with a
-// HeadlessWindow and the test font. Enter evaluates ("Solve"), Shift+Enter
+// HeadlessWindow and the test font. Enter evaluates ("Solve"), Ctrl+Enter
+// plots ("Plot": a graph page opens over the notebook), Shift+Enter
 // starts a row ("Line"), Up and Down move across rows and entries, Ctrl+Z and
 // Ctrl+Y undo and redo entry changes, Ctrl+Shift+C copies the selected
 // entry's result as text. Ctrl+K shows or hides the keypad under the

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The graph page in the notebook window on a virtual X display: an entry
+# Plot(x^2) evaluated with Enter opens its graph over the notebook; the
+# program's own screenshots (the Print key) show the curve, arrow keys and
+# "+" move and zoom it (the picture changes), and Escape goes back to the
+# notebook (no curve). Then "sin(x)" with Ctrl+Enter (the "Plot" soft key) opens a
+# graph too.
+# Usage: window_graph.sh VANTREL_CLI VANTREL   (exit 77: skipped)
+set -euo pipefail
+
+program="${2:-}"
+if [ -z "$program" ] || [ ! -x "$program" ]; then echo "no window program"; exit 77; fi
+for tool in Xvfb xdotool python3; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+export VANTREL_HOME="$work/home"
+export VANTREL_SCALE=1
+unset XDG_RUNTIME_DIR
+
+"$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+window=""
+for _ in $(seq 300); do
+  window="$(xdotool search --onlyvisible --name "Vantrel" 2>/dev/null | head -n1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no window appeared"; cat "$work/app.log"; exit 1; }
+sleep 0.5
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+shots="$VANTREL_HOME/Documents/Vantrel"
+capture() {  # capture N: the program's screenshot number N
+  xdotool key Print
+  for _ in $(seq 200); do [ -s "$shots/$1.png" ] && break; sleep 0.1; done
+  [ -s "$shots/$1.png" ] || { echo "no screenshot $1"; cat "$work/app.log"; exit 1; }
+  [ -n "${VANTREL_KEEP_SCREENSHOT:-}" ] && cp "$shots/$1.png" "${VANTREL_KEEP_SCREENSHOT}-$1.png"
+  return 0
+}
+
+# Counts the pixels of the curve colour (blue) in a screenshot.
+curve_pixels() {
+  python3 - "$1" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+pos, idat = 8, b""
+while pos < len(data):
+    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    if kind == b"IHDR":
+        w, h, depth, colour = struct.unpack(">IIBB", data[pos + 8:pos + 18])
+        assert depth == 8 and colour == 2
+    if kind == b"IDAT":
+        idat += data[pos + 8:pos + 8 + n]
+    pos += 12 + n
+raw, stride, prev, count = zlib.decompress(idat), w * 3, bytearray(w * 3), 0
+for y in range(h):
+    f = raw[y * (stride + 1)]
+    line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - 3] if i >= 3 else 0
+        b, c = prev[i], (prev[i - 3] if i >= 3 else 0)
+        if f == 1: line[i] = (line[i] + a) & 255
+        elif f == 2: line[i] = (line[i] + b) & 255
+        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+        elif f == 4:
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    count += sum(1 for x in range(w) if line[3 * x + 2] > 200 and line[3 * x] < 60 and line[3 * x + 1] < 60)
+    prev = line
+print(count)
+PY
+}
+
+xdotool type --delay 30 "Plot(x^2)"
+xdotool key --delay 50 Return
+sleep 0.8
+capture 0
+first=$(curve_pixels "$shots/0.png")
+[ "$first" -gt 100 ] || { echo "no curve on the graph page ($first pixels)"; exit 1; }
+
+xdotool key --delay 80 Up Up Left
+xdotool type --delay 50 "++"
+sleep 0.5
+capture 1
+cmp -s "$shots/0.png" "$shots/1.png" && { echo "moving and zooming changed nothing"; exit 1; }
+moved=$(curve_pixels "$shots/1.png")
+[ "$moved" -gt 100 ] || { echo "curve lost after moving ($moved pixels)"; exit 1; }
+
+xdotool key Escape
+sleep 0.5
+capture 2
+back=$(curve_pixels "$shots/2.png")
+[ "$back" -lt 20 ] || { echo "graph still shown after Escape ($back pixels)"; exit 1; }
+
+xdotool type --delay 30 "sin(x)"
+xdotool key ctrl+Return
+sleep 0.8
+capture 3
+plotted=$(curve_pixels "$shots/3.png")
+[ "$plotted" -gt 100 ] || { echo "the Plot key drew no graph ($plotted pixels)"; exit 1; }
+echo ok

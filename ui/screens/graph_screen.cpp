@@ -1,0 +1,166 @@
+#include "ui/screens/graph_screen.h"
+
+#include "app/entry.h"
+#include "app/expr_result_view.h"
+#include "graphing/plot_command.h"
+
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+
+constexpr const char16_t* kToolNames[] = {u"Move", u"Zoom", u"Trace", u"Focus", u"Table", u"Style"};
+constexpr int kToolCount = 6;
+constexpr int kStyleButton = 5;
+
+}  // namespace
+
+GraphScreen::GraphScreen(std::unique_ptr<GraphPage2D> page, Store store)
+    : m_page(std::move(page)), m_store(std::move(store)), m_stored(m_page->recordValues()) {}
+
+void GraphScreen::setBounds(const Rect& bounds) {
+  Control::setBounds(bounds);
+  m_page->view().setCanvas({bounds.left, bounds.top + m_barHeight, bounds.right, bounds.bottom - m_fieldHeight});
+}
+
+void GraphScreen::layout(const Theme& theme) {
+  const int barHeight = theme.font().height() + theme.px(8);
+  const int fieldHeight = theme.font().height() + theme.px(4);
+  const int toolWidth = std::max(theme.px(56), theme.font().textWidth(u"Focus") + theme.px(12));
+  if (barHeight != m_barHeight || fieldHeight != m_fieldHeight || toolWidth != m_toolWidth) {
+    m_barHeight = barHeight;
+    m_fieldHeight = fieldHeight;
+    m_toolWidth = toolWidth;
+    setBounds(bounds());
+  }
+}
+
+Rect GraphScreen::toolRect(int index) const {
+  const Rect& b = bounds();
+  return {b.left + index * m_toolWidth, b.top, b.left + (index + 1) * m_toolWidth, b.top + m_barHeight};
+}
+
+void GraphScreen::paint(FrameBuffer& fb, const Theme& theme) {
+  layout(theme);
+  const Rect& b = bounds();
+  fb.fillRect(b.left, b.top, b.right - b.left, m_barHeight, theme.bar);
+  const int tool = static_cast<int>(m_page->view().tool);
+  for (int i = 0; i < kToolCount; ++i) {
+    const Rect r = toolRect(i);
+    if (i == tool) fb.fillRect(r.left, r.top, r.right - r.left, r.bottom - r.top, theme.barPressed);
+    fb.frameRect(r.left, r.top, r.right - r.left, r.bottom - r.top, theme.frame);
+    drawCentredText(fb, theme.font(), r, kToolNames[i], theme.text);
+  }
+  // The page's title at the right of the tool bar.
+  const Rect titleRect{toolRect(kToolCount).left, b.top, b.right, b.top + m_barHeight};
+  if (titleRect.right - titleRect.left > theme.font().textWidth(m_page->title())) {
+    drawCentredText(fb, theme.bold(), titleRect, m_page->title(), theme.text);
+  }
+  m_page->view().paint(fb, &theme.font());
+  // The window as moved and zoomed goes back into the entry.
+  m_page->storeWindow();
+  std::vector<double> values = m_page->recordValues();
+  if (values != m_stored) {
+    m_stored = std::move(values);
+    if (m_store) m_store(m_page->pageKind(), m_stored);
+  }
+  // The window fields, as the settings tab shows them.
+  WString line;
+  for (const PageField& field : m_page->fields()) {
+    if (field.label.starts_with(u"T-")) continue;
+    if (!line.empty()) line += u"  ";
+    line += field.label + field.text;
+  }
+  const int top = b.bottom - m_fieldHeight;
+  fb.fillRect(b.left, top, b.right - b.left, m_fieldHeight, theme.background);
+  fb.horizontalLine(b.left, b.right - 1, top, theme.frame);
+  fb.drawText(theme.font(), b.left + theme.px(4), top + theme.px(2), line, theme.dimText);
+}
+
+bool GraphScreen::handleEvent(const InputEvent& e) {
+  GraphView& view = m_page->view();
+  switch (e.type) {
+    case InputType::KeyDown:
+      switch (e.key) {
+        case Key::Left: view.arrowKey(ArrowKey::Left); return true;
+        case Key::Right: view.arrowKey(ArrowKey::Right); return true;
+        case Key::Up: view.arrowKey(ArrowKey::Up); return true;
+        case Key::Down: view.arrowKey(ArrowKey::Down); return true;
+        case Key::Tab: {
+          // Trace and Table open views that do not exist yet: Tab skips them.
+          int next = (static_cast<int>(view.tool) + 1) % 5;
+          if (next == 2 || next == 4) next = (next + 1) % 5;
+          view.tool = static_cast<GraphTool>(next);
+          return true;
+        }
+        default: return false;
+      }
+    case InputType::TextInput:
+      for (WChar c : e.text) {
+        if (c == u'+' || c == u'-') {
+          const GraphTool tool = view.tool;
+          view.tool = GraphTool::Zoom;
+          view.arrowKey(c == u'+' ? ArrowKey::Up : ArrowKey::Down);
+          view.tool = tool;
+        } else if (c == u's' || c == u'S') {
+          m_page->command(4);
+        }
+      }
+      return true;
+    case InputType::PointerDown:
+      m_pointerX = e.x;
+      m_pointerY = e.y;
+      for (int i = 0; i < kToolCount; ++i) {
+        if (!toolRect(i).contains(e.x, e.y)) continue;
+        if (i == kStyleButton) m_page->command(4);
+        else if (i != 2 && i != 4) view.tool = static_cast<GraphTool>(i);
+        return true;
+      }
+      if (view.canvas().contains(e.x, e.y)) {
+        m_dragging = true;
+        view.stylusDown(e.x, e.y);
+      }
+      return true;
+    case InputType::PointerMove:
+      m_pointerX = e.x;
+      m_pointerY = e.y;
+      if (m_dragging) view.stylusDrag(e.x, e.y);
+      return true;
+    case InputType::PointerUp:
+      if (m_dragging) {
+        view.stylusDrag(e.x, e.y);
+        view.stylusUp(e.x, e.y);
+      }
+      m_dragging = false;
+      return true;
+    case InputType::Wheel:
+      view.wheel(m_pointerX, m_pointerY, e.y);
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::unique_ptr<GraphScreen> graphScreenFor(Entry& entry, bool plotKey, GraphScreen::Store store) {
+  if (entry.result.status != EntryStatus::Ok) return nullptr;
+  const auto* view = dynamic_cast<const ExprResultView*>(entry.view.get());
+  const Expr* tree = view ? view->tree() : nullptr;
+  if (!tree || (!plotKey && !isPlotCall(tree))) return nullptr;
+  WString error;
+  std::unique_ptr<GraphPage2D> page = buildGraphPage(tree, error);
+  if (!page) {
+    entry.result.status = EntryStatus::Error;
+    entry.result.functionName = u"Plot";
+    entry.result.message = error;
+    entry.result.line = 0;
+    entry.evaluated = true;
+    return nullptr;
+  }
+  if (entry.type == page->pageKind() && !entry.graphSettings.empty()) page->setRecordValues(entry.graphSettings);
+  entry.type = page->pageKind();
+  entry.graphSettings = page->recordValues();
+  return std::make_unique<GraphScreen>(std::move(page), std::move(store));
+}
+
+}  // namespace vantrel

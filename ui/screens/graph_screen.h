@@ -1,0 +1,64 @@
+// GraphScreen: a 2D graph page shown over the notebook.
+//
+// The screen holds the entry's GraphPage2D: a tool bar ("Move", "Zoom",
+// "Trace", "Focus", "Table", then "Style") at the top, the canvas, and the
+// page's window fields in a line at the bottom. Input:
+// - arrow keys move or zoom by a quarter of the window, by the tool;
+// - "+" and "-" zoom in and out about the centre, Tab picks the next tool,
+//   "s" advances the style;
+// - dragging moves (Move), zooms (Zoom) or draws the focus circle (Focus);
+//   the wheel zooms about the pointer;
+// - Escape closes the screen (the notebook screen pops it).
+// Every change of the window is written back into the page's record, so the
+// entry keeps the graph as the user left it.
+#pragma once
+
+#include "graphing/graph_page.h"
+#include "ui/screens/modal_view.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vantrel {
+
+struct Entry;
+
+class GraphScreen final : public ModalView {
+ public:
+  // Receives the page kind and its settings record whenever they change.
+  using Store = std::function<void(int pageKind, const std::vector<double>& settings)>;
+
+  GraphScreen(std::unique_ptr<GraphPage2D> page, Store store);
+
+  void setBounds(const Rect& bounds) override;
+  void paint(FrameBuffer& fb, const Theme& theme) override;
+  bool handleEvent(const InputEvent& e) override;
+  WString title() const override { return m_page->title(); }
+
+  GraphPage2D& page() { return *m_page; }
+
+ private:
+  void layout(const Theme& theme);
+  Rect toolRect(int index) const;
+
+  std::unique_ptr<GraphPage2D> m_page;
+  Store m_store;
+  std::vector<double> m_stored;
+  int m_barHeight = 24;
+  int m_fieldHeight = 20;
+  int m_toolWidth = 56;
+  int m_pointerX = 0;
+  int m_pointerY = 0;
+  bool m_dragging = false;
+};
+
+// The graph page of an evaluated entry: for an entry whose result is a plot
+// command, or any result when `plotKey` is set (the "Plot" key). An entry
+// that already shows a graph of that kind gets its saved settings back, and
+// the entry becomes a plot entry of the page's kind. When the plot fails, the
+// entry shows the error ("Plot" and the message) and nothing is returned; a
+// result that is no plot without `plotKey` returns nothing.
+std::unique_ptr<GraphScreen> graphScreenFor(Entry& entry, bool plotKey, GraphScreen::Store store);
+
+}  // namespace vantrel
