@@ -151,7 +151,7 @@ const std::array<ChoiceControl, 7> kChoiceControls = {{
      "Alternates decimal and fractions when you revaluate."},
     {ChoiceOption::Notation, "Notation", OptionPage::Numbers, ""},
     {ChoiceOption::AngleMode, "Angle Mode", OptionPage::Numbers, ""},
-    {ChoiceOption::EvaluationMode, "", OptionPage::Numbers, ""},
+    {ChoiceOption::EvaluationMode, "Evaluation Mode", OptionPage::Numbers, ""},
     {ChoiceOption::ComplexNotation, "Complex Notation", OptionPage::Numbers, ""},
     {ChoiceOption::Precision, "Precision", OptionPage::Numbers, ""},
     {ChoiceOption::FractionLimit, "Fraction Limit", OptionPage::Numbers, ""},

@@ -107,7 +107,7 @@ enum class ChoiceOption {
 
 struct ChoiceControl {
   ChoiceOption option;
-  std::string_view label;  // empty for the evaluation mode list, which has none
+  std::string_view label;
   OptionPage page;
   std::string_view help;   // empty when the control shows no help text
 };

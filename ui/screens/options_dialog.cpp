@@ -108,7 +108,7 @@ void OptionsDialog::layout(const Theme& theme) {
   int pad = theme.px(8);
   int titleHeight = theme.bold().height() + theme.px(8);
   int tabHeight = theme.font().height() + theme.px(10);
-  m_tabs.setBounds({r.left, r.top + titleHeight, r.right, r.top + titleHeight + tabHeight});
+  m_tabs.arrange(theme, {r.left, r.top + titleHeight, r.right, r.bottom}, tabHeight);
   int rowHeight = theme.font().height() + theme.px(10);
   int labelWidth = 0;
   for (const Item& item : m_items) {

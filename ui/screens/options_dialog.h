@@ -33,6 +33,7 @@ class OptionsDialog : public Control {
   bool debugMode() const;
 
   int page() const { return m_tabs.current(); }
+  const TabBar& tabs() const { return m_tabs; }
   // Labels of the controls on the current page, in order.
   std::vector<WString> pageLabels() const;
   int focused() const { return m_focus; }

@@ -83,11 +83,44 @@ void TabBar::setCurrent(int page) {
   if (!m_pages.empty()) m_current = std::clamp(page, 0, int(m_pages.size()) - 1);
 }
 
+Rect TabBar::arrange(const Theme& theme, const Rect& area, int rowHeight) {
+  int width = std::max(1, area.right - area.left);
+  std::vector<int> need;
+  for (const WString& page : m_pages) need.push_back(theme.bold().textWidth(page) + theme.px(12));
+  // Rows filled from the left while the labels fit.
+  std::vector<std::pair<size_t, size_t>> rows;  // [first, last) of each row
+  for (size_t i = 0; i < need.size();) {
+    size_t end = i;
+    int used = 0;
+    while (end < need.size() && (end == i || used + need[end] <= width)) used += need[end++];
+    rows.push_back({i, end});
+    i = end;
+  }
+  m_tabs.assign(m_pages.size(), Rect{});
+  int top = area.top;
+  for (auto [first, last] : rows) {
+    int used = 0;
+    for (size_t i = first; i < last; ++i) used += need[i];
+    int spare = std::max(0, width - used);
+    int n = int(last - first);
+    int x = area.left;
+    for (size_t i = first; i < last; ++i) {
+      int k = int(i - first);
+      int w = need[i] + spare * (k + 1) / n - spare * k / n;
+      if (i + 1 == last) w = area.left + width - x;  // the row ends at the edge
+      m_tabs[i] = {x, top, x + w, top + rowHeight};
+      x += w;
+    }
+    top += rowHeight;
+  }
+  Rect bar{area.left, area.top, area.left + width, std::max(top, area.top + rowHeight)};
+  setBounds(bar);
+  return bar;
+}
+
 Rect TabBar::tab(int index) const {
-  const Rect& r = bounds();
-  int n = std::max(int(m_pages.size()), 1);
-  int w = r.right - r.left;
-  return {r.left + w * index / n, r.top, r.left + w * (index + 1) / n, r.bottom};
+  if (index < 0 || index >= int(m_tabs.size())) return {};
+  return m_tabs[size_t(index)];
 }
 
 int TabBar::pageAt(int x, int y) const {
@@ -104,7 +137,7 @@ void TabBar::paint(FrameBuffer& fb, const Theme& theme) {
     Rect t = tab(i);
     if (i == m_current) fb.fillRect(t.left, t.top, t.right - t.left, t.bottom - t.top, theme.background);
     else fb.horizontalLine(t.left, t.right - 1, t.bottom - 1, theme.frame);
-    if (i > 0) fb.verticalLine(t.left, t.top, t.bottom - 1, theme.frame);
+    if (t.left > r.left) fb.verticalLine(t.left, t.top, t.bottom - 1, theme.frame);
     drawCentredText(fb, i == m_current ? theme.bold() : theme.font(), t, m_pages[size_t(i)], theme.text);
   }
 }

@@ -62,14 +62,19 @@ class TabBar : public Control {
   int current() const { return m_current; }
   void setCurrent(int page);
   int pageAt(int x, int y) const;
+  // Places the bar at the top of `area` and lays the tabs out: each as wide
+  // as its label in bold with some padding, the spare width shared out, in as
+  // many rows of `rowHeight` as the labels need. Returns the bar's bounds.
+  Rect arrange(const Theme& theme, const Rect& area, int rowHeight);
+  // Where the tab of a page lies (empty before arrange()).
+  Rect tab(int index) const;
 
   void paint(FrameBuffer& fb, const Theme& theme) override;
   bool handleEvent(const InputEvent& e) override;
 
  private:
-  Rect tab(int index) const;
-
   std::vector<WString> m_pages;
+  std::vector<Rect> m_tabs;
   int m_current = 0;
 };
 
