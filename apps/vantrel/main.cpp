@@ -3,8 +3,9 @@
 // Start-up: one instance per user (a second start brings the first window to
 // the front and ends), the window, the application (settings, crash guard,
 // notebook or backup), the fonts at the display scale and the "FontSize"
-// step, then the event loop until the window closes; shut-down saves the
-// notebook, the settings and the crash guard's "Crash" = 0.
+// step, then the event loop until the window closes; shut-down remembers the
+// window's place and size and saves the notebook, the settings and the crash
+// guard's "Crash" = 0.
 #include "app/application.h"
 #include "app/engine.h"
 #include "app/variable_catalog.h"
@@ -30,7 +31,8 @@ void printUsage() {
       "Usage: vantrel [NOTEBOOK.vt]\n"
       "Opens the Vantrel notebook window. With a notebook path, that notebook is opened.\n"
       "VANTREL_HOME puts the program's folder, settings and screenshots under one folder;\n"
-      "VANTREL_SCALE (0.5 to 4) sets the display scale.");
+      "VANTREL_SCALE (0.5 to 4) sets the display scale (by default from the display's DPI).\n"
+      "The window opens where it was at the end of the last run.");
 }
 
 // Font scale of the display scale and the "FontSize" step (-4 .. 4).
@@ -79,14 +81,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  FileKeyValueStore store(defaultKeyValueFile());
   WString title = toWString(std::string(kProgramName) + kMakerSuffix);
-  std::unique_ptr<SdlWindow> window = SdlWindow::open(title, 480, 640, &why);
+  std::unique_ptr<SdlWindow> window = SdlWindow::open(title, readPlacement(store), &why);
   if (!window) {
     std::fprintf(stderr, "vantrel: ERROR: %s\n", why.c_str());
     return 1;
   }
 
-  FileKeyValueStore store(defaultKeyValueFile());
   Engine engine;
   Application app(store, engine.evaluator(), programFolder(), documentsFolder());
   app.setCancelPoll([&window] { return window->escapePressed(); });
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
     app.recoveryTick(window->ticks());
   }
 
+  writePlacement(store, window->placement());
   bool saved = app.shutDown();
   reportMessages(app);
   return saved ? 0 : 1;

@@ -4,8 +4,9 @@
 # takes a screenshot with the program's own command (the Print key), checks
 # that the PNG shows the input and a result, quits with Ctrl+Q and checks that
 # the untitled notebook was saved as Backup00.vt. A second start must bring
-# the first window forward and end at once. Then the crash guard: the next
-# start brings the notebook back evaluated; killing that run leaves "Crash" = 1,
+# the first window forward and end at once. The window's size and place,
+# changed in the first run, are those of the second start. Then the crash
+# guard: the next start brings the notebook back evaluated; killing that run leaves "Crash" = 1,
 # and the start after it shows the notebook without evaluating it. Last the
 # crash-recovery copy: an entry typed and not evaluated survives a kill -9
 # two seconds later, comes back at the next start, and a normal end removes
@@ -135,6 +136,11 @@ check_shot "$shot"
 timeout 10 "$program" >"$work/second.log" 2>&1 || { echo "second start failed"; cat "$work/second.log"; exit 1; }
 grep -q "already running" "$work/second.log"
 
+# Size and place the window as a user would; the next start opens it there.
+xdotool windowsize --sync "$window" 520 600 2>/dev/null || xdotool windowsize "$window" 520 600
+xdotool windowmove --sync "$window" 30 40 2>/dev/null || xdotool windowmove "$window" 30 40
+sleep 0.5
+
 for _ in 1 2 3; do
   xdotool key ctrl+q
   for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break 2; sleep 0.1; done
@@ -175,6 +181,11 @@ start_and_shoot() {
 }
 start_and_shoot
 check_shot "$shot" result
+win="$(xdotool search --onlyvisible --name "Vantrel" | head -n1)"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+echo "window at $X,$Y size ${WIDTH}x$HEIGHT"
+[ "$WIDTH" = 520 ] && [ "$HEIGHT" = 600 ] || { echo "the window size was not remembered"; exit 1; }
+[ "$X" = 30 ] && [ "$Y" = 40 ] || { echo "the window position was not remembered"; exit 1; }
 grep -q "^Crash=1" "$VANTREL_HOME/config/"* || { echo "crash guard not set while running"; exit 1; }
 kill -KILL "$app_pid"
 wait "$app_pid" 2>/dev/null || true

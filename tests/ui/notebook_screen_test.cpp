@@ -424,3 +424,48 @@ TEST_F(NotebookScreenTest, PiTypedAsAWordBecomesTheSignAndBackspaceUndoesIt) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// The whole screen at twice the scale (fonts and sizes doubled) in a window
+// that did not grow with it.
+class ScaledScreenTest : public ScreenFixture {
+ protected:
+  ScaledScreenTest() : ScreenFixture("vantrel-scaled", 480, 640, 24, 2.0) {}
+};
+
+TEST_F(ScaledScreenTest, SoftKeyLabelsAreNeverCut) {
+  for (int width : {360, 480, 960}) {
+    m_window.resize(width, 640);
+    run();
+    const SoftKeyBar& keys = m_screen->softKeys();
+    int top = keys.bounds().top;
+    for (int i = 0; i < int(std::size(kSoftKeys)); ++i) {
+      Rect k = keys.keyRect(i);
+      EXPECT_GE(k.right - k.left, m_font.textWidth(kSoftKeys[i])) << toUtf8(kSoftKeys[i]) << " at " << width;
+      EXPECT_GE(k.top, top);
+      EXPECT_LE(k.bottom, 640);
+    }
+    // Two rows when the labels need them, one when the window is wide enough.
+    EXPECT_EQ(keys.keyRect(0).top == keys.keyRect(7).top, width == 960) << width;
+  }
+  // A menu taller than the window flows into columns: every item is on
+  // screen and can be clicked; "Exit" is the last one.
+  Rect last = m_screen->softKeys().keyRect(int(std::size(kSoftKeys)) - 1);
+  click(last);  // "Menu"
+  const PopupMenu& menu = m_screen->menu();
+  ASSERT_TRUE(menu.isOpen());
+  const int top = m_screen->softKeys().bounds().top;
+  EXPECT_LE(menu.bounds().bottom, top);
+  EXPECT_GE(menu.bounds().top, 0);
+  EXPECT_LE(menu.bounds().right, 960);
+  expectFrame(2988173734328239361ull, "scaled-menu");
+  Rect exit = menu.itemRect(int(menu.items().size()) - 1);
+  EXPECT_LE(exit.bottom, top);
+  click(exit);
+  EXPECT_TRUE(m_screen->quitRequested());
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -23,14 +23,14 @@ namespace vantrel {
 
 class ScreenFixture : public ::testing::Test {
  protected:
-  ScreenFixture(const char* folder, int width, int height)
+  ScreenFixture(const char* folder, int width, int height, int fontHeight = 12, double scale = 1.0)
       : m_dir(folder),
-        m_window(width, height),
-        m_font(12),
+        m_window(width, height, scale),
+        m_font(fontHeight),
         m_app(m_store, m_engine.evaluator(), m_dir / "home", m_dir / "docs") {
     m_app.setCancelPoll([this] { return m_window.escapePressed(); });
     m_app.startUp();
-    m_screen = std::make_unique<NotebookScreen>(m_app, m_window, FontSet{&m_font, &m_font, &m_font}, 1.0);
+    m_screen = std::make_unique<NotebookScreen>(m_app, m_window, FontSet{&m_font, &m_font, &m_font}, scale);
   }
   ~ScreenFixture() override { m_app.shutDown(); }
 

@@ -75,7 +75,7 @@ struct SdlWindow::State {
   int textureWidth = 0;
   int textureHeight = 0;
   SdlClipboard clipboard;
-  double scaleOverride = 0;
+  double dpi = 0;  // of the display the window opened on; 0 when unknown
 
   ~State() {
     SDL_DelEventWatch(watchEscape, nullptr);
@@ -105,7 +105,8 @@ struct SdlWindow::State {
 SdlWindow::SdlWindow(std::unique_ptr<State> state) : m_state(std::move(state)) {}
 SdlWindow::~SdlWindow() = default;
 
-std::unique_ptr<SdlWindow> SdlWindow::open(WStringView title, int width, int height,
+std::unique_ptr<SdlWindow> SdlWindow::open(WStringView title,
+                                           const std::optional<WindowPlacement>& remembered,
                                            std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("Cannot open the display: ") + SDL_GetError();
@@ -123,13 +124,32 @@ std::unique_ptr<SdlWindow> SdlWindow::open(WStringView title, int width, int hei
     return nullptr;
   }
   auto state = std::make_unique<State>();
-  state->window = SDL_CreateWindow(toUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, width, height,
+  // The display the window was on last time, else the first one.
+  int display = 0;
+  SDL_Rect usable{0, 0, 1024, 768};
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) != 0) continue;
+    bool holds = remembered && remembered->x >= r.x && remembered->x < r.x + r.w &&
+                 remembered->y >= r.y && remembered->y < r.y + r.h;
+    if (i == 0 || holds) {
+      display = i;
+      usable = r;
+    }
+    if (holds) break;
+  }
+  float hdpi = 0;
+  if (SDL_GetDisplayDPI(display, nullptr, &hdpi, nullptr) == 0) state->dpi = hdpi;
+  const double pointScale = displayScale(std::getenv("VANTREL_SCALE"), state->dpi, 1.0);
+  WindowPlacement place = initialPlacement(
+      remembered, {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h}, pointScale);
+  state->window = SDL_CreateWindow(toUtf8(title).c_str(), place.x, place.y, place.width, place.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (state->window == nullptr) {
     if (error) *error = std::string("Window Creation Error: ") + SDL_GetError();
     return nullptr;
   }
+  SDL_SetWindowMinimumSize(state->window, kMinWindowWidth, kMinWindowHeight);
   state->renderer = SDL_CreateRenderer(state->window, -1, 0);
   if (state->renderer == nullptr) {
     state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE);
@@ -137,10 +157,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(WStringView title, int width, int hei
   if (state->renderer == nullptr) {
     if (error) *error = std::string("Window Creation Error: ") + SDL_GetError();
     return nullptr;
-  }
-  if (const char* s = std::getenv("VANTREL_SCALE")) {
-    double v = std::atof(s);
-    if (v >= 0.5 && v <= 4) state->scaleOverride = v;
   }
   SDL_AddEventWatch(watchEscape, nullptr);
   SDL_StartTextInput();
@@ -160,8 +176,14 @@ int SdlWindow::height() const {
 }
 
 double SdlWindow::scale() const {
-  if (m_state->scaleOverride > 0) return m_state->scaleOverride;
-  return std::clamp(m_state->pixelRatio(), 1.0, 4.0);
+  return displayScale(std::getenv("VANTREL_SCALE"), m_state->dpi, m_state->pixelRatio());
+}
+
+WindowPlacement SdlWindow::placement() const {
+  WindowPlacement p;
+  SDL_GetWindowPosition(m_state->window, &p.x, &p.y);
+  SDL_GetWindowSize(m_state->window, &p.width, &p.height);
+  return p;
 }
 
 std::optional<InputEvent> SdlWindow::nextEvent(int timeoutMs) {

@@ -4,22 +4,26 @@
 // of the same pixel format, so presenting is one copy. The window is
 // resizable and high-DPI aware: the frame buffer has the size of the drawable
 // in device pixels, pointer positions are converted to those pixels, and
-// scale() reports the ratio (or VANTREL_SCALE when set) so fonts and controls
-// grow with it. This header keeps SDL out of its includers.
+// scale() reports the display scale (ui/platform/window_placement.h) so fonts
+// and controls grow with it. This header keeps SDL out of its includers.
 #pragma once
 
 #include "ui/platform/window.h"
+#include "ui/platform/window_placement.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vantrel {
 
 class SdlWindow final : public Window {
  public:
-  // Opens the window; null with a message in `error` when there is no display
-  // or SDL cannot create the window.
-  static std::unique_ptr<SdlWindow> open(WStringView title, int width, int height,
+  // Opens the window where `remembered` says (see initialPlacement); null
+  // with a message in `error` when there is no display or SDL cannot create
+  // the window.
+  static std::unique_ptr<SdlWindow> open(WStringView title,
+                                         const std::optional<WindowPlacement>& remembered,
                                          std::string* error);
   ~SdlWindow() override;
 
@@ -33,6 +37,8 @@ class SdlWindow final : public Window {
   bool escapePressed() override;
   uint64_t ticks() const override;
   Clipboard& clipboard() override;
+  // Where the window is now, to be remembered for the next run.
+  WindowPlacement placement() const;
 
  private:
   struct State;

@@ -423,7 +423,7 @@ void NotebookScreen::openMainMenu() {
   };
   Rect key = m_softKeys.keyRect(int(std::size(kSoftKeys)) - 1);
   Rect area{0, 0, m_fb.width(), m_softKeys.bounds().top};
-  m_menu.open(std::move(items), key.right, key.top, area, m_theme);
+  m_menu.open(std::move(items), key.right, area.bottom, area, m_theme);
 }
 
 void NotebookScreen::openEntryMenu() {
@@ -446,7 +446,7 @@ void NotebookScreen::openEntryMenu() {
   };
   Rect key = m_softKeys.keyRect(2);
   Rect area{0, 0, m_fb.width(), m_softKeys.bounds().top};
-  m_menu.open(std::move(items), key.left, key.top, area, m_theme);
+  m_menu.open(std::move(items), key.left, area.bottom, area, m_theme);
 }
 
 void NotebookScreen::handleMenuChoice() {

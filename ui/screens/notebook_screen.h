@@ -122,6 +122,7 @@ class NotebookScreen {
   Keypad& keypad() { return m_keypad; }
   CatalogPanel& catalog() { return m_catalog; }
   const PopupMenu& menu() const { return m_menu; }
+  const SoftKeyBar& softKeys() const { return m_softKeys; }
   const MessageBox& messageBox() const { return m_messageBox; }
   FileDialog& fileDialog() { return m_fileDialog; }
   // Bottom of the last entry on screen, for cropped screenshots.

@@ -71,7 +71,7 @@ void NotebookScreen::layout() {
   int w = std::max(1, m_window.width());
   int h = std::max(1, m_window.height());
   if (m_fb.width() != w || m_fb.height() != h) m_fb.resize(w, h);
-  int keys = m_softKeys.preferredHeight(m_theme);
+  int keys = m_softKeys.arrange(m_theme, w);
   m_softKeys.setBounds({0, h - keys, w, h});
   int pad = m_keypad.visible() ? m_keypad.preferredHeight(m_theme) : 0;
   m_keypad.setBounds({0, std::max(0, h - keys - pad), w, h - keys});

@@ -10,20 +10,35 @@ void PopupMenu::open(std::vector<MenuItem> items, int x, int bottom, const Rect&
   m_items = std::move(items);
   m_itemHeight = theme.font().height() + theme.px(8);
   m_separatorHeight = theme.px(7);
+  const int pad = theme.px(4);
   int width = 0;
-  int height = theme.px(4);
-  m_tops.clear();
-  for (const MenuItem& item : m_items) {
-    m_tops.push_back(height);
-    height += item.separator() ? m_separatorHeight : m_itemHeight;
-    width = std::max(width, theme.font().textWidth(item.label));
-  }
-  height += theme.px(4);
+  for (const MenuItem& item : m_items) width = std::max(width, theme.font().textWidth(item.label));
   width += theme.px(32);
-  int left = std::clamp(x, area.left, std::max(area.left, area.right - width));
+  // Items run down a column; one that would reach past the area starts the
+  // next column, so a long menu stays whole on a small screen.
+  const int room = std::max(m_itemHeight, area.bottom - area.top - 2 * pad);
+  m_rects.clear();
+  int column = 0;
+  int y = 0;
+  int height = 0;
+  for (const MenuItem& item : m_items) {
+    int h = item.separator() ? m_separatorHeight : m_itemHeight;
+    if (y > 0 && y + h > room) {
+      ++column;
+      y = 0;
+    }
+    // A separator at the top of a column divides nothing.
+    if (item.separator() && y == 0 && column > 0) h = 0;
+    m_rects.push_back({column * width, y, (column + 1) * width, y + h});
+    y += h;
+    height = std::max(height, y);
+  }
+  height += 2 * pad;
+  int total = (column + 1) * width;
+  int left = std::clamp(x, area.left, std::max(area.left, area.right - total));
   int top = std::clamp(bottom - height, area.top, std::max(area.top, area.bottom - height));
-  setBounds({left, top, left + width, top + height});
-  for (int& t : m_tops) t += top;
+  setBounds({left, top, left + total, top + height});
+  for (Rect& r : m_rects) r = {r.left + left, r.top + top + pad, r.right + left, r.bottom + top + pad};
   m_highlighted = -1;
   move(1);
   m_chosen = 0;
@@ -33,8 +48,7 @@ void PopupMenu::open(std::vector<MenuItem> items, int x, int bottom, const Rect&
 int PopupMenu::itemAt(int x, int y) const {
   if (!bounds().contains(x, y)) return -1;
   for (int i = 0; i < int(m_items.size()); ++i) {
-    int h = m_items[size_t(i)].separator() ? m_separatorHeight : m_itemHeight;
-    if (y >= m_tops[size_t(i)] && y < m_tops[size_t(i)] + h) return i;
+    if (m_rects[size_t(i)].contains(x, y)) return i;
   }
   return -1;
 }
@@ -113,19 +127,22 @@ void PopupMenu::paint(FrameBuffer& fb, const Theme& theme) {
   fb.frameRect(r.left, r.top, r.right - r.left, r.bottom - r.top, theme.frame);
   for (int i = 0; i < int(m_items.size()); ++i) {
     const MenuItem& item = m_items[size_t(i)];
-    int top = m_tops[size_t(i)];
+    const Rect& at = m_rects[size_t(i)];
+    if (at.left > r.left && at.top == m_rects.front().top)  // the first item of a further column
+      fb.verticalLine(at.left, r.top + theme.px(4), r.bottom - theme.px(5), theme.frame);
     if (item.separator()) {
-      fb.horizontalLine(r.left + theme.px(6), r.right - theme.px(7), top + m_separatorHeight / 2,
-                        theme.frame);
+      if (at.bottom > at.top)
+        fb.horizontalLine(at.left + theme.px(6), at.right - theme.px(7), at.top + m_separatorHeight / 2,
+                          theme.frame);
       continue;
     }
     Colour colour = item.enabled ? theme.text : theme.dimText;
     if (i == m_highlighted) {
-      fb.fillRect(r.left + 2, top, r.right - r.left - 4, m_itemHeight, theme.menuHighlight);
+      fb.fillRect(at.left + 2, at.top, at.right - at.left - 4, m_itemHeight, theme.menuHighlight);
       colour = theme.menuHighlightText;
     }
-    fb.drawText(theme.font(), r.left + theme.px(16),
-                top + (m_itemHeight - theme.font().height()) / 2, item.label, colour);
+    fb.drawText(theme.font(), at.left + theme.px(16),
+                at.top + (m_itemHeight - theme.font().height()) / 2, item.label, colour);
   }
 }
 

@@ -3,7 +3,8 @@
 // Items carry a label and a command number; separators divide groups and
 // disabled items are drawn grey and cannot be chosen. The menu is driven by
 // the keyboard (Up, Down, Enter, Escape, or an item's first letter) and by
-// the pointer; a press outside it closes it without a choice.
+// the pointer; a press outside it closes it without a choice. A menu taller
+// than the screen flows into more columns.
 #pragma once
 
 #include "ui/toolkit/control.h"
@@ -33,6 +34,10 @@ class PopupMenu : public Control {
   void close() { m_state = State::Cancelled; }
   const std::vector<MenuItem>& items() const { return m_items; }
   int highlighted() const { return m_highlighted; }
+  // Where an item lies (for tests and the pointer).
+  Rect itemRect(int index) const {
+    return index >= 0 && index < int(m_rects.size()) ? m_rects[size_t(index)] : Rect{};
+  }
 
   void paint(FrameBuffer& fb, const Theme& theme) override;
   bool handleEvent(const InputEvent& e) override;
@@ -43,7 +48,7 @@ class PopupMenu : public Control {
   void choose(int index);
 
   std::vector<MenuItem> m_items;
-  std::vector<int> m_tops;  // top of each item
+  std::vector<Rect> m_rects;  // where each item lies
   int m_itemHeight = 0;
   int m_separatorHeight = 0;
   int m_highlighted = -1;
