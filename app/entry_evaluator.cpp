@@ -48,23 +48,4 @@ bool compileEntry(Entry& entry, int entryIndex) {
   return compiled;
 }
 
-void EchoEvaluator::evaluate(Entry& entry, const EvaluationContext& context) {
-  if (!compileEntry(entry, -1)) return;
-  if (entry.type == EntryType::Script) return;  // scripts are only compiled
-  if (context.cancelRequested && context.cancelRequested()) {
-    errorRecord().recordWithState(ErrorState::Cancelled, -1, u"", u"Operation Cancelled");
-    takeEntryError(entry);
-    return;
-  }
-  WString shown;
-  for (const EntryRow& row : entry.rows) {
-    if (!shown.empty() && !row.text.empty()) shown += u"; ";
-    shown += row.text;
-  }
-  if (entry.decimalFlag) shown += u" \u2248";
-  entry.evaluated = true;
-  entry.view = std::make_shared<TextResultView>(std::move(shown));
-  entry.decimalFlag = !entry.decimalFlag;
-}
-
 }  // namespace vantrel

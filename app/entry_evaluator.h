@@ -9,13 +9,6 @@
 //
 // An evaluator stores an expression result as an ExprResultView
 // (app/expr_result_view.h), which keeps its own copy of the tree.
-//
-// EchoEvaluator is the stand-in used until the stack machine is wired in: it
-// compiles the entry as the real evaluation does (script form when the first
-// row has no label, list form otherwise; scripts are only compiled), so
-// syntax errors show with their line, and then shows the entry's own text as
-// its result, with a decimal mark on every second evaluation like the
-// alternation of exact and decimal display.
 #pragma once
 
 #include "app/entry.h"
@@ -67,10 +60,5 @@ FilePath dataFolder(const FilePath& documentsFolder);
 void useDataFolder(const FilePath& documentsFolder);
 // Moves the error record into the entry's result state.
 void takeEntryError(Entry& entry);
-
-class EchoEvaluator final : public EntryEvaluator {
- public:
-  void evaluate(Entry& entry, const EvaluationContext& context) override;
-};
 
 }  // namespace vantrel

@@ -5,8 +5,9 @@
 namespace vantrel {
 
 int EntryList::indexOf(const Entry* entry) const {
+  // From the end: the entry just added or evaluated is usually there.
   const std::vector<int>& order = version().order;
-  for (size_t i = 0; i < order.size(); ++i) {
+  for (size_t i = order.size(); i-- > 0;) {
     if (m_store[size_t(order[i])].get() == entry) return int(i);
   }
   return -1;
@@ -35,6 +36,14 @@ Entry& EntryList::insert(int position, std::unique_ptr<Entry> entry) {
   m_store.push_back(std::move(entry));
   v.order.insert(v.order.begin() + position, int(m_store.size()) - 1);
   v.selected = position;
+  return *m_store.back();
+}
+
+Entry& EntryList::append(std::unique_ptr<Entry> entry) {
+  Version& v = version();
+  m_store.push_back(std::move(entry));
+  v.order.push_back(int(m_store.size()) - 1);
+  v.selected = int(v.order.size()) - 1;
   return *m_store.back();
 }
 

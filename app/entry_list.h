@@ -38,6 +38,10 @@ class EntryList {
 
   // Inserts before `position` (count() appends) and selects the new entry.
   Entry& insert(int position, std::unique_ptr<Entry> entry);
+  // Appends at the end and selects it as part of the current version, with
+  // no undo step: for a front end without Undo (the terminal), where a long
+  // run of entries must not keep a copy of the list per entry.
+  Entry& append(std::unique_ptr<Entry> entry);
   // Removes the entry at `position`; it stays in the store for Undo.
   bool remove(int position);
 

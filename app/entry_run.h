@@ -1,6 +1,6 @@
-// Running an entry's compiled code, shared by the notebook's evaluator and
-// the terminal front end: an exhausted pool is always "Out of memory", and a
-// script that stopped itself is no failure.
+// Running an entry's compiled code (the notebook's evaluator, and "ans"
+// evaluating an earlier entry again): an exhausted pool is always "Out of
+// memory", and a script that stopped itself is no failure.
 #pragma once
 
 #include "core/expr.h"

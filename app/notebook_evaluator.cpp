@@ -41,6 +41,7 @@ struct ActiveEvaluation {
 
 ActiveEvaluation g_active;
 std::unordered_map<const Entry*, StoredValue> g_values;
+size_t g_sweepAt = 0;
 
 WString printText(const Expr* e) { return toHumanText(e, g_active.print); }
 
@@ -154,8 +155,15 @@ StackMachineEvaluator::StackMachineEvaluator() {
   hooks.scriptFunction = scriptFunction;
 }
 
+Expr* StackMachineEvaluator::storedValue(const Entry& entry) const {
+  auto it = g_values.find(&entry);
+  if (it == g_values.end() || !entry.view || it->second.view.lock() != entry.view) return nullptr;
+  return it->second.value.value();
+}
+
 StackMachineEvaluator::~StackMachineEvaluator() {
   g_values.clear();
+  g_sweepAt = 0;
   g_active = ActiveEvaluation{};
   EvalHooks& hooks = evalHooks();
   hooks.printText = nullptr;
@@ -166,7 +174,12 @@ StackMachineEvaluator::~StackMachineEvaluator() {
 
 void StackMachineEvaluator::evaluate(Entry& entry, const EvaluationContext& context) {
   g_values.erase(&entry);
-  std::erase_if(g_values, [](const auto& item) { return item.second.view.expired(); });
+  // Values of entries whose view is gone are dropped now and then, not at
+  // every evaluation, so a long run of entries stays linear.
+  if (g_values.size() >= g_sweepAt) {
+    std::erase_if(g_values, [](const auto& item) { return item.second.view.expired(); });
+    g_sweepAt = 2 * g_values.size() + 64;
+  }
   const int index = context.notebook ? context.notebook->entries().indexOf(&entry) : -1;
   // A script is compiled again and makes a new machine on its next call; an
   // include entry provides nothing until its include call runs again.

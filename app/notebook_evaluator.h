@@ -1,8 +1,7 @@
 // StackMachineEvaluator: the notebook's real evaluation of entries.
 //
-// An entry is compiled as the echo stand-in decides (script form when the
-// first row has no label, list form otherwise; script entries are only
-// compiled), then run by a ScriptVm on the variable table of the context, so
+// An entry is compiled (script form when the first row has no label, list
+// form otherwise; script entries are only compiled), then run by a ScriptVm on the variable table of the context, so
 // assignments and user functions made by one entry are seen by the next.
 // The result is stored as an ExprResultView; the entry's decimal flag picks
 // exact or decimal display and flips on every evaluation (1/3, 0.33333,
@@ -22,6 +21,7 @@
 #pragma once
 
 #include "app/entry_evaluator.h"
+#include "core/expr.h"
 
 namespace vantrel {
 
@@ -34,6 +34,10 @@ class StackMachineEvaluator final : public EntryEvaluator {
   StackMachineEvaluator& operator=(const StackMachineEvaluator&) = delete;
 
   void evaluate(Entry& entry, const EvaluationContext& context) override;
+
+  // A new pool copy of the exact value the entry's last evaluation kept for
+  // "ans" (before the display form was chosen); null when it has none.
+  Expr* storedValue(const Entry& entry) const;
 
  private:
   friend class Engine;

@@ -96,6 +96,21 @@ void TextWriter::write(const Expr* e, int depth) {
       bracketed(e->child(1), depth + 1);
       return;
     case ExprKind::Table:
+      // On one line a table is the list of its rows; an empty cell is "".
+      m_out += u'[';
+      for (uint32_t i = 0; i < e->count; ++i) {
+        const Expr* row = e->child(i);
+        if (i) m_out += u',';
+        m_out += u'[';
+        for (uint32_t j = 0; row->kind == ExprKind::List && j < row->count; ++j) {
+          if (j) m_out += u',';
+          const size_t start = m_out.size();
+          write(row->child(j), depth + 2);
+          if (m_out.size() == start) m_out += u"\"\"";
+        }
+        m_out += u']';
+      }
+      m_out += u']';
       return;
   }
 }

@@ -133,7 +133,7 @@ int runEvaluateMode(const CliOptions& options) {
       return 2;
     }
   }
-  Session session(settings);
+  Session session(settings, options.decimal);
   for (const std::string& path : options.loads) {
     std::string message;
     if (!session.load(path, message)) {
@@ -145,7 +145,6 @@ int runEvaluateMode(const CliOptions& options) {
   if (interactive && !options.jsonl) return runRepl(session, options);
 
   installCancelSignals(SignalPolicy::Batch);
-  const bool decimal = options.decimal || settings.numberMode == 1;
   bool anyError = false;
   auto evaluate = [&](const std::string& text) {
     beginEntry(options.timeout);
@@ -157,7 +156,7 @@ int runEvaluateMode(const CliOptions& options) {
     } else if (o.ok && options.latex) {
       std::printf("%s\n", (decimal ? o.latexDecimal : o.latex).c_str());
     } else if (o.ok) {
-      std::printf("%s\n", (decimal ? o.decimal : o.text).c_str());
+      std::printf("%s\n", o.shown.c_str());
     } else {
       std::printf("%s\n", o.errorText().c_str());
     }

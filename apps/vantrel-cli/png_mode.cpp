@@ -115,7 +115,8 @@ int runPngMode(const CliOptions& options) {
       return 2;
     }
   }
-  Session session(sessionSettings);
+  const bool decimal = options.decimal || sessionSettings.numberMode == 1;
+  Session session(sessionSettings, decimal);
   for (const std::string& path : options.loads) {
     std::string message;
     if (!session.load(path, message)) {
@@ -123,7 +124,6 @@ int runPngMode(const CliOptions& options) {
       return 1;
     }
   }
-  const bool decimal = options.decimal || sessionSettings.numberMode == 1;
   PrintSettings settings = session.printSettings();
   settings.exact = !decimal && evalMode() == EvalMode::Exact;
   std::vector<Picture> pictures;

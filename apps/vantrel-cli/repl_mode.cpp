@@ -183,8 +183,8 @@ int runRepl(Session& session, const CliOptions& options) {
     EntryOutcome o = session.evaluate(line);
     endEntry();
     if (o.ok) {
-      std::string shown = o.text;
-      if (!o.decimal.empty() && o.decimal != o.text) shown += "  \xE2\x89\x88 " + o.decimal;
+      std::string shown = o.shown;
+      if (!o.decimal.empty() && o.decimal != o.shown) shown += "  \xE2\x89\x88 " + o.decimal;
       std::printf("%s\n", shown.c_str());
     } else {
       std::printf(colour ? "\x1b[31m%s\x1b[0m\n" : "%s\n", o.errorText().c_str());

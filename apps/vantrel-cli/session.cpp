@@ -2,7 +2,6 @@
 
 #include "app/code_file.h"
 #include "app/entry_evaluator.h"
-#include "app/entry_run.h"
 #include "apps/vantrel-cli/cancel_signals.h"
 #include "core/error_record.h"
 #include "core/eval_mode.h"
@@ -21,43 +20,23 @@
 namespace vantrel::cli {
 
 namespace {
-Session* g_session = nullptr;
 
 bool endsWith(const std::string& s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::string takenName(const TakenError& e) { return toUtf8(e.name); }
-
-// The printer draws tables as grids and has no text for them; on one line a
-// table is the list of its rows, an empty cell written "".
-WString resultText(const Expr* e, const PrintSettings& settings) {
-  if (!e->is(ExprKind::Table)) return toHumanText(e, settings);
-  WString text = u"[";
-  for (uint32_t i = 0; i < e->count; ++i) {
-    const Expr* row = e->child(i);
-    if (i) text += u',';
-    text += u'[';
-    for (uint32_t j = 0; row->is(ExprKind::List) && j < row->count; ++j) {
-      if (j) text += u',';
-      WString cell = toHumanText(row->child(j), settings);
-      text += cell.empty() ? WString(u"\"\"") : cell;
-    }
-    text += u']';
+const char* statusName(EntryStatus status) {
+  switch (status) {
+    case EntryStatus::Ok: return "ok";
+    case EntryStatus::Cancelled: return "cancelled";
+    case EntryStatus::OutOfMemory: return "out of memory";
+    case EntryStatus::Message: return "message";
+    case EntryStatus::Error: break;
   }
-  return text + u"]";
+  return "error";
 }
-}  // namespace
 
-// The hooks that need the session: printing, earlier results, cancelling.
-struct SessionHooks {
-  static WString printText(const Expr* e) { return toHumanText(e, g_session->m_print); }
-  static Expr* entryValue(int index) {
-    if (index < 0 || index >= static_cast<int>(g_session->m_results.size())) return nullptr;
-    return g_session->m_results[index].value();
-  }
-  static bool escapePressed() { return takeCancelRequest(); }
-};
+}  // namespace
 
 std::string EntryOutcome::errorText() const {
   if (status == "message" || status == "out of memory") return message;
@@ -73,19 +52,19 @@ std::string EntryOutcome::errorText() const {
   return text;
 }
 
-Session::Session(const Settings& settings) : m_settings(settings) {
-  g_session = this;
+Session::Session(const Settings& settings, bool decimals)
+    : m_settings(settings), m_documents(documentsFolder()) {
   m_print.format = numberFormat(settings);
   applyEvaluationModes(settings);
-  useDataFolder(documentsFolder());
-  EvalHooks& hooks = evalHooks();
-  hooks.printText = SessionHooks::printText;
-  hooks.entryValue = SessionHooks::entryValue;
-  hooks.escapePressed = SessionHooks::escapePressed;
+  m_notebook.setDecimalsByDefault(decimals || settings.numberMode == 1);
+  m_notebook.reset();  // its first entry takes the decimal flag too
 }
 
-Session::~Session() {
-  if (g_session == this) g_session = nullptr;
+Session::~Session() = default;
+
+Expr* Session::lastResult() {
+  EntryList& entries = m_notebook.entries();
+  return m_used ? m_engine.evaluator().storedValue(entries.at(entries.count() - 1)) : nullptr;
 }
 
 EntryOutcome Session::evaluate(const std::string& utf8) {
@@ -93,47 +72,48 @@ EntryOutcome Session::evaluate(const std::string& utf8) {
   out.input = utf8;
   out.multiLine = utf8.find('\n') != std::string::npos;
   const auto start = std::chrono::steady_clock::now();
-  errorRecord().clear();
 
-  std::vector<Instr> code;
-  CompileOptions options;
-  options.entryIndex = static_cast<int>(m_results.size());
-  Expr* result = nullptr;
-  if (compileText(fromTypedUtf8(utf8), code, options)) {
-    result = runEntryCode(std::move(code), m_variables);
-  } else if (!errorRecord().hasError()) {
-    errorRecord().record(-1, u"", messages::kNoOutput);
-  }
+  // The first text goes into the new notebook's empty entry, as in the
+  // window; each later one into a new entry at the end.
+  EntryList& entries = m_notebook.entries();
+  Entry& entry = m_used ? entries.append(m_notebook.makeEntry()) : *entries.selectedEntry();
+  m_used = true;
+  entry.setText(fromTypedUtf8(utf8));
+  EvaluationContext context;
+  context.notebook = &m_notebook;
+  context.settings = &m_settings;
+  context.variables = &m_variables;
+  context.cancelRequested = takeCancelRequest;
+  context.smartSolve = m_settings.smartSolve;
+  context.documentsFolder = m_documents;
+  m_engine.evaluator().evaluate(entry, context);
 
-  Variable& stored = m_results.emplace_back();
-  if (result) {
-    PrintSettings exact = m_print;
-    exact.exact = evalMode() == EvalMode::Exact;
-    out.text = toUtf8(resultText(result, exact));
-    out.latex = toLatex(result, exact);
-    stored.store(result);
-    Expr* numeric = hookApproximate(deepCopy(result));
-    PrintSettings decimal = m_print;
-    decimal.exact = false;
-    out.decimal = numeric ? toUtf8(resultText(numeric, decimal)) : out.text;
-    out.latexDecimal = numeric ? toLatex(numeric, decimal) : out.latex;
+  const EntryResult& result = entry.result;
+  out.status = statusName(result.status);
+  if (result.status == EntryStatus::Ok) {
     out.ok = true;
-    out.status = "ok";
-  } else if (errorRecord().hasError()) {
-    TakenError e = errorRecord().take(functionName);
-    out.function = takenName(e);
-    out.line = e.line;
-    out.message = toUtf8(e.message);
-    out.detail = toUtf8(e.detail);
-    if (e.state == ErrorState::Cancelled) out.status = "cancelled";
-    else if (e.state == ErrorState::UserMessage) out.status = "message";
-    else if (e.message == messages::kOutOfMemory) out.status = "out of memory";
-    else out.status = "error";
+    // A script that stopped itself ("return(self)") shows nothing.
+    if (entry.view) out.shown = toUtf8(entry.view->text());
+    if (Expr* value = m_engine.evaluator().storedValue(entry)) {
+      PrintSettings exact = m_print;
+      exact.exact = evalMode() == EvalMode::Exact;
+      out.text = toUtf8(toHumanText(value, exact));
+      out.latex = toLatex(value, exact);
+      PrintSettings decimal = m_print;
+      decimal.exact = false;
+      Expr* numeric = hookApproximate(deepCopy(value));
+      out.decimal = numeric ? toUtf8(toHumanText(numeric, decimal)) : out.text;
+      out.latexDecimal = numeric ? toLatex(numeric, decimal) : out.latex;
+    } else {
+      out.text = out.decimal = out.shown;
+    }
   } else {
-    // A script that stopped itself ("return(self)" in a function).
-    out.ok = true;
-    out.status = "ok";
+    out.function = toUtf8(result.functionName);
+    out.line = result.line;
+    out.message = toUtf8(result.message);
+    out.detail = toUtf8(result.detail);
   }
+  errorRecord().clear();
   const auto end = std::chrono::steady_clock::now();
   out.ms = std::chrono::duration<double, std::milli>(end - start).count();
   return out;

@@ -1,9 +1,13 @@
-// Session: what the terminal front end evaluates entries with, like one
-// notebook: a shared variable table, the results of earlier entries (for
-// "ans"), the loaded script and code-file functions, and the print settings.
+// Session: what the terminal front end evaluates entries with: one notebook
+// evaluated through the Engine's evaluator, exactly as the window evaluates
+// its entries. Each evaluated text becomes a new entry at the end of the
+// notebook, so "ans", Ans(n), script and include entries, Smart Solve and
+// the display of results behave as in the window; the outcome is read back
+// from the entry.
 #pragma once
 
 #include "app/engine.h"
+#include "app/notebook.h"
 #include "app/settings.h"
 #include "lang/variables.h"
 #include "output/expr_printer.h"
@@ -17,6 +21,7 @@ namespace vantrel::cli {
 struct EntryOutcome {
   std::string input;
   bool ok = false;
+  std::string shown;    // the result as the entry shows it (empty on failure)
   std::string text;     // exact text form (empty on failure)
   std::string decimal;  // text form after numeric evaluation
   std::string latex;    // LaTeX of the exact result (empty on failure)
@@ -36,7 +41,9 @@ struct EntryOutcome {
 
 class Session {
  public:
-  explicit Session(const Settings& settings);
+  // `decimals`: results show their decimal form first, as with the
+  // "Decimals" number mode.
+  Session(const Settings& settings, bool decimals);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -51,16 +58,17 @@ class Session {
   const Settings& settings() const { return m_settings; }
   // The number display settings results are printed with.
   const PrintSettings& printSettings() const { return m_print; }
-  // A new pool copy of the last entry's result; null when it gave none.
-  Expr* lastResult() const { return m_results.empty() ? nullptr : m_results.back().value(); }
+  // A new pool copy of the last entry's exact result; null when it gave none.
+  Expr* lastResult();
 
  private:
-  friend struct SessionHooks;
   Engine m_engine;
   Settings m_settings;
   PrintSettings m_print;
   VariableTable m_variables;
-  std::vector<Variable> m_results;  // value of every entry so far
+  Notebook m_notebook;
+  FilePath m_documents;
+  bool m_used = false;  // the notebook's first, empty entry has been used
 };
 
 // Applies a --set assignment NAME=VALUE; false for an unknown name or value.

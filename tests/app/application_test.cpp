@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "app/engine.h"
+
 #include "support/temp_folder.h"
 #include "ui/platform/key_value_store.h"
 
@@ -10,19 +12,19 @@
 namespace vantrel {
 namespace {
 
-// Counts evaluations; otherwise behaves as the echo stand-in.
+// Counts evaluations and hands them to the engine's evaluator.
 class CountingEvaluator final : public EntryEvaluator {
  public:
   void evaluate(Entry& entry, const EvaluationContext& context) override {
     ++count;
     lastSmartSolve = context.smartSolve;
-    m_echo.evaluate(entry, context);
+    m_engine.evaluator().evaluate(entry, context);
   }
   int count = 0;
   bool lastSmartSolve = false;
 
  private:
-  EchoEvaluator m_echo;
+  Engine m_engine;
 };
 
 class ApplicationTest : public ::testing::Test {

@@ -102,7 +102,7 @@ def entry(repl, text, result, step):
 repl = Repl()
 repl.prompt('start')
 entry(repl, '1/3', '1/3  \u2248 0.33333', 'exact and decimal')
-entry(repl, '2\u03c0', '2\u03c0  \u2248 6.28319', 'typed UTF-8')
+entry(repl, '2\u03c0/4', '1/2\u03c0  \u2248 1.5708', 'typed UTF-8')
 # A broken UTF-8 sequence shows as U+FFFD and gets an error message.
 repl.send(b'\xce+1\r')
 repl.expect(re.escape('\ufffd+1\r\n'.encode()) + rb'[^\n]*Syntax Error[^\n]*\n> ', 'broken UTF-8')
