@@ -154,7 +154,7 @@ int runEvaluateMode(const CliOptions& options) {
     if (options.jsonl) {
       printJson(o);
     } else if (o.ok && options.latex) {
-      std::printf("%s\n", (decimal ? o.latexDecimal : o.latex).c_str());
+      std::printf("%s\n", o.shownLatex.c_str());
     } else if (o.ok) {
       std::printf("%s\n", o.shown.c_str());
     } else {

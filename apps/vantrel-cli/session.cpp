@@ -93,7 +93,10 @@ EntryOutcome Session::evaluate(const std::string& utf8) {
   if (result.status == EntryStatus::Ok) {
     out.ok = true;
     // A script that stopped itself ("return(self)") shows nothing.
-    if (entry.view) out.shown = toUtf8(entry.view->text());
+    if (entry.view) {
+      out.shown = toUtf8(entry.view->text());
+      out.shownLatex = toUtf8(entry.view->latex());
+    }
     if (Expr* value = m_engine.evaluator().storedValue(entry)) {
       PrintSettings exact = m_print;
       exact.exact = evalMode() == EvalMode::Exact;

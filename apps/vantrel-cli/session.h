@@ -22,6 +22,7 @@ struct EntryOutcome {
   std::string input;
   bool ok = false;
   std::string shown;    // the result as the entry shows it (empty on failure)
+  std::string shownLatex;  // LaTeX of the result as the entry shows it
   std::string text;     // exact text form (empty on failure)
   std::string decimal;  // text form after numeric evaluation
   std::string latex;    // LaTeX of the exact result (empty on failure)
