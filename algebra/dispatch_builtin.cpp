@@ -54,7 +54,7 @@ Expr* inTheOnlyVariable(Expr* call) {
     suggestion += u",x)";
     return fail(call->tag, "Please specify a variable", suggestion);
   }
-  return forward(callWith(call->tag, {a, symbol(name)}));
+  return dispatchBuiltin(callWith(call->tag, {a, symbol(name)}));
 }
 
 // Polynomial shape (numbers, symbols, sums and products of polynomials,
@@ -158,6 +158,11 @@ Expr* integrateOrLimit(Expr* call) {
 Expr* polynomialFunction(Expr* call) {
   const uint8_t id = call->tag;
   const bool oneVariable = id == FunctionId::Degree || id == FunctionId::Apart;
+  WString only;
+  // A constant has degree 0 in any variable.
+  if (id == FunctionId::Degree && call->count == 1 && findSingleVariable(call->child(0), only) && only.empty()) {
+    return number(0.0);
+  }
   if (oneVariable && call->count == 1) return inTheOnlyVariable(call);
   if (id == FunctionId::Degree && call->count == 2 && call->child(1)->kind != ExprKind::Symbol) {
     return fail(0, "Parameter 2 is not a variable");

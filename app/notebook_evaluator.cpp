@@ -1,5 +1,6 @@
 #include "app/notebook_evaluator.h"
 
+#include "algebra/solve.h"
 #include "app/entry_run.h"
 #include "app/expr_result_view.h"
 #include "app/notebook.h"
@@ -227,6 +228,21 @@ void StackMachineEvaluator::evaluate(Entry& entry, const EvaluationContext& cont
   if (isIncludeCall(result)) {
     evaluateInclude(entry, result, context);
     return;
+  }
+
+  // Smart Solve: an equation in one variable shows its solution; one the
+  // solver cannot handle is shown as it is.
+  if (context.smartSolve && result->is(ExprKind::Equation)) {
+    WString variable;
+    if (findSingleVariable(result, variable) && !variable.empty()) {
+      const uint32_t mark = nodePool().used();
+      Expr* solved = solveFor(result, variable);
+      if (solved && !nodePool().outOfMemory()) {
+        result = solved;
+      } else {
+        nodePool().rewindTo(mark);  // releases the attempt, out-of-memory flag included
+      }
+    }
   }
 
   // The exact value is kept for "ans" before the display form is chosen.

@@ -128,6 +128,29 @@ TEST_F(NotebookEvaluatorTest, WithSmartSolveAnEntryThatEvaluatesToItselfShowsIts
   EXPECT_EQ(shown(m_app.entries().at(0)), u"ln(2)");
 }
 
+TEST_F(NotebookEvaluatorTest, SmartSolveShowsTheSolutionOfAnEquationInOneVariable) {
+  struct Case {
+    const char16_t* input;
+    const char16_t* smartSolve;
+    const char16_t* without;
+  };
+  const Case cases[] = {
+      {u"x^2=4", u"[2,-2]", u"x^2=4"},
+      {u"2y+1=y", u"-1", u"2y+1=y"},
+      {u"sin(x)=x^3", u"sin(x)=x^3", u"sin(x)=x^3"},  // beyond the solver: kept as typed
+      {u"x+y=1", u"x+y=1", u"x+y=1"},                // two variables
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.input));
+    for (bool smart : {true, false}) {
+      m_app.newNotebook();
+      m_app.entries().selectedEntry()->setText(c.input);
+      m_app.evaluate(0, smart);
+      EXPECT_EQ(outcome(m_app.entries().at(0)), toUtf8(smart ? c.smartSolve : c.without));
+    }
+  }
+}
+
 TEST_F(NotebookEvaluatorTest, VariablesAndUserFunctionsLastAcrossEntries) {
   EXPECT_EQ(shown(solve(u"x=5")), u"5");
   EXPECT_EQ(shown(solve(u"x+1")), u"6");

@@ -1,0 +1,320 @@
+// factor: the common factor of the terms of a sum, then the quadratic and
+// rational-root steps on the one variable; products factor by factor.
+#include "algebra/polynomial.h"
+#include "algebra/solve.h"
+
+#include "algebra/approximate.h"
+#include "algebra/builtin_hooks.h"
+#include "algebra/canonical_form.h"
+#include "core/expr_builders.h"
+#include "core/node_pool.h"
+
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+// Coefficients beyond this skip the integer divisor search.
+constexpr double kSearchBound = 100000;
+
+// A term read as c · Π base_i^k_i (k_i real).
+struct TermFactors {
+  Complex coefficient{1.0};
+  std::vector<const Expr*> bases;
+  std::vector<double> exponents;
+};
+
+TermFactors readTerm(const Expr* t) {
+  TermFactors r;
+  auto addFactor = [&](const Expr* f) {
+    if (f->kind == ExprKind::Power && f->count == 1 && f->value.isReal()) {
+      r.bases.push_back(f->child(0));
+      r.exponents.push_back(f->value.re);
+    } else {
+      r.bases.push_back(f);
+      r.exponents.push_back(1);
+    }
+  };
+  if (isFiniteNumber(t)) {
+    r.coefficient = t->value;
+  } else if (t->kind == ExprKind::Product) {
+    r.coefficient = t->value;
+    for (uint32_t i = 0; i < t->count; ++i) addFactor(t->child(i));
+  } else {
+    addFactor(t);
+  }
+  return r;
+}
+
+// The common factor of two terms: the gcd of integer coefficients, and each
+// base the two share with the smaller of its positive exponents.
+TermFactors commonFactor(const TermFactors& a, const TermFactors& b) {
+  TermFactors g;
+  const bool integers = a.coefficient.isRealInteger() && b.coefficient.isRealInteger();
+  g.coefficient = Complex(integers ? poly::integerGcd(a.coefficient.re, b.coefficient.re) : 1.0);
+  for (size_t i = 0; i < a.bases.size(); ++i) {
+    if (a.exponents[i] <= 0) continue;
+    for (size_t j = 0; j < b.bases.size(); ++j) {
+      if (b.exponents[j] > 0 && structuralEqual(a.bases[i], b.bases[j])) {
+        g.bases.push_back(a.bases[i]);
+        g.exponents.push_back(std::min(a.exponents[i], b.exponents[j]));
+        break;
+      }
+    }
+  }
+  return g;
+}
+
+Expr* treeOf(const TermFactors& t) {
+  Expr* p = setKind(nodePool().allocate(), ExprKind::Product, static_cast<uint32_t>(t.bases.size()));
+  if (nodePool().isSentinel(p)) return p;
+  p->value = t.coefficient;
+  for (uint32_t i = 0; i < p->count; ++i) {
+    Expr* b = const_cast<Expr*>(t.bases[i]);
+    p->children[i] = t.exponents[i] == 1 ? b : power(Complex(t.exponents[i]), b);
+  }
+  return canonicalize(p);
+}
+
+// (p·x + q)
+Expr* linear(double p, double q, WStringView x) {
+  return canonicalize(sum(Complex(q), product(Complex(p), symbol(x))));
+}
+
+std::vector<long long> divisors(long long n) {
+  std::vector<long long> d;
+  n = n < 0 ? -n : n;
+  for (long long i = 1; i * i <= n; ++i) {
+    if (n % i) continue;
+    d.push_back(i);
+    if (i != n / i) d.push_back(n / i);
+  }
+  return d;
+}
+
+// a·x² + b·x + c over the integers: the content, then a perfect square or
+// (p·x + q)(r·x + s) with p·r = a, q·s = c, p·s + q·r = b.
+Expr* integerQuadratic(double a, double b, double c, WStringView x) {
+  if (std::fabs(a) > kSearchBound || std::fabs(b) > kSearchBound || std::fabs(c) > kSearchBound) return nullptr;
+  if (c == 0) return nullptr;
+  double content = poly::integerGcd(poly::integerGcd(a, b), c);
+  if (a < 0) content = -content;
+  const long long A = std::llround(a / content), B = std::llround(b / content), C = std::llround(c / content);
+  Expr* factors = nullptr;
+  const long long disc = B * B - 4 * A * C;
+  if (disc == 0) {
+    const long long p = std::llround(std::sqrt(static_cast<double>(A)));
+    if (p * p == A && p != 0 && B % (2 * p) == 0) {
+      factors = power(Complex(2.0), linear(static_cast<double>(p), static_cast<double>(B / (2 * p)), x));
+    }
+  } else {
+    for (long long p : divisors(A)) {
+      const long long r = A / p;
+      for (long long q0 : divisors(C)) {
+        for (long long q : {q0, -q0}) {
+          const long long s = C / q;
+          if (p * s + q * r != B) continue;
+          factors = product(Complex(1.0), linear(static_cast<double>(p), static_cast<double>(q), x),
+                            linear(static_cast<double>(r), static_cast<double>(s), x));
+          break;
+        }
+        if (factors) break;
+      }
+      if (factors) break;
+    }
+  }
+  if (!factors) return nullptr;
+  return canonicalize(product(Complex(content), factors));
+}
+
+bool isRealApproximately(const Expr* root) {
+  Expr* v = approximate(deepCopy(root));
+  return v && isFiniteNumber(v) && std::fabs(v->value.im) <= 1e-12 * std::max(1.0, std::fabs(v->value.re));
+}
+
+// a·x² + b·x + c with numeric coefficients.
+Expr* factorQuadratic(Expr* a, Expr* b, Expr* c, WStringView x) {
+  if (a->value.isRealInteger() && b->value.isRealInteger() && c->value.isRealInteger()) {
+    if (Expr* f = integerQuadratic(a->value.re, b->value.re, c->value.re, x)) return f;
+  }
+  Expr* roots = solveQuadratic(a, b, c);
+  if (!roots) return nullptr;
+  Expr* xs = symbol(x);
+  if (roots->kind == ExprKind::List && roots->count == 2) {
+    if (!isRealApproximately(roots->child(0)) || !isRealApproximately(roots->child(1))) return nullptr;
+    Expr* f = product(a->value, canonicalize(difference(xs, roots->child(1))),
+                      canonicalize(difference(xs, roots->child(0))));
+    return canonicalize(f);
+  }
+  if (isZero(roots) || !isRealApproximately(roots)) return nullptr;
+  return canonicalize(product(a->value, power(Complex(2.0), canonicalize(difference(xs, roots)))));
+}
+
+// Rational roots r = p/q of an integer polynomial (p | c0, q | cn) split off as
+// (q·x − p); the cofactor is what remains. Null when no root is found.
+Expr* rationalRoots(const std::vector<Expr*>& coefficients, WStringView x) {
+  std::vector<double> c;
+  for (Expr* e : coefficients) {
+    if (!isRealInteger(e) || std::fabs(e->value.re) > 1e9) return nullptr;
+    c.push_back(e->value.re);
+  }
+  std::vector<Expr*> found;
+  size_t zeros = 0;
+  while (c.size() > 1 && c[0] == 0) {  // powers of x
+    c.erase(c.begin());
+    ++zeros;
+  }
+  bool progress = true;
+  while (progress && c.size() > 2) {
+    progress = false;
+    const std::vector<long long> ps = divisors(std::llround(c.front()));
+    const std::vector<long long> qs = divisors(std::llround(c.back()));
+    if (ps.size() * qs.size() > 200000) break;
+    for (long long q : qs) {
+      for (long long p0 : ps) {
+        for (long long p : {p0, -p0}) {
+          if (poly::integerGcd(static_cast<double>(p), static_cast<double>(q)) != 1) continue;
+          // Synthetic division by (q·x − p): exact in integers when p/q is a root.
+          std::vector<double> quotient(c.size() - 1);
+          double carry = 0;
+          bool exact = true;
+          for (size_t i = c.size() - 1; i >= 1; --i) {
+            const double v = c[i] + carry;
+            if (std::fmod(v, static_cast<double>(q)) != 0) {
+              exact = false;
+              break;
+            }
+            quotient[i - 1] = v / static_cast<double>(q);
+            carry = quotient[i - 1] * static_cast<double>(p);
+          }
+          if (!exact || c[0] + carry != 0) continue;
+          found.push_back(linear(static_cast<double>(q), static_cast<double>(-p), x));
+          c = quotient;
+          progress = true;
+          break;
+        }
+        if (progress) break;
+      }
+      if (progress) break;
+    }
+  }
+  if (found.empty()) return nullptr;
+  std::vector<Expr*> rest;
+  for (double v : c) rest.push_back(number(Complex(v)));
+  Expr* cofactor = polynomialFrom(rest, x);
+  if (c.size() == 3) {
+    if (Expr* f = factorQuadratic(rest[2], rest[1], rest[0], x)) cofactor = f;
+  }
+  Expr* p = setKind(nodePool().allocate(), ExprKind::Product, static_cast<uint32_t>(found.size() + 1 + (zeros > 0)));
+  if (nodePool().isSentinel(p)) return nullptr;
+  uint32_t i = 0;
+  for (Expr* f : found) p->children[i++] = f;
+  p->children[i++] = cofactor;
+  if (zeros > 0) p->children[i++] = power(Complex(static_cast<double>(zeros)), symbol(x));
+  return canonicalize(p);
+}
+
+// The quadratic and library step on the only variable of f.
+Expr* factorInVariable(const Expr* f) {
+  WString x;
+  if (!findSingleVariable(f, x) || x.empty()) return nullptr;
+  Expr *a = nullptr, *b = nullptr, *c = nullptr;
+  if (readQuadratic(f, x, a, b, c)) {
+    if (isFiniteNumber(a) && isFiniteNumber(b) && isFiniteNumber(c)) return factorQuadratic(a, b, c, x);
+    return nullptr;
+  }
+  const Complex degree = degreeIn(f, x);
+  if (degree.re <= 2) return nullptr;
+  Expr* arguments = list(2);
+  if (arguments->count == 2) {
+    arguments->children[0] = const_cast<Expr*>(f);
+    arguments->children[1] = symbol(x);
+  }
+  if (Expr* library = callLibraryFunction(u"SimplifyPoly", arguments)) return library;
+  std::vector<Expr*> coefficients;
+  if (!coefficientList(f, x, coefficients, 200)) return nullptr;
+  return rationalRoots(coefficients, x);
+}
+
+bool isMonomial(const Expr* f) {
+  if (f->kind == ExprKind::Symbol || isNumber(f)) return true;
+  if (f->kind == ExprKind::Power) return f->count == 1 && f->child(0)->kind == ExprKind::Symbol;
+  if (f->kind != ExprKind::Product) return false;
+  for (uint32_t i = 0; i < f->count; ++i) {
+    if (!isMonomial(f->child(i))) return false;
+  }
+  return true;
+}
+
+Expr* factorAt(const Expr* f, int depth);
+
+Expr* factorSum(const Expr* f, int depth) {
+  TermFactors g;
+  bool first = true;
+  auto meet = [&](const Expr* term) {
+    const TermFactors t = readTerm(term);
+    g = first ? t : commonFactor(g, t);
+    first = false;
+  };
+  for (uint32_t i = 0; i < f->count; ++i) meet(f->child(i));
+  if (f->value != Complex(0.0)) meet(number(f->value));
+  if (!g.coefficient.isReal() || g.coefficient.re <= 0) g.coefficient = Complex(1.0);
+  // A negative leading term gives the factor its sign: −x² − x = −x·(x + 1).
+  if (f->count > 0) {
+    const TermFactors lead = readTerm(f->child(0));
+    if (lead.coefficient.isReal() && lead.coefficient.re < 0) g.coefficient = -g.coefficient;
+  }
+  if (g.bases.empty() && g.coefficient == Complex(1.0)) {
+    return factorInVariable(f);
+  }
+  Expr* common = treeOf(g);
+  Expr* h = expand(canonicalize(product(Complex(1.0), const_cast<Expr*>(f), power(Complex(-1.0), common))));
+  if (!h) return nullptr;
+  Expr* inner = h->kind == ExprKind::Sum ? factorInVariable(h) : nullptr;
+  (void)depth;
+  return canonicalize(product(Complex(1.0), common, inner ? inner : h));
+}
+
+Expr* factorAt(const Expr* f, int depth) {
+  if (depth > kMaxExprDepth) {
+    nodePool().markOutOfMemory();
+    return nullptr;
+  }
+  if (f->kind == ExprKind::Sum && isPolynomial(f)) return factorSum(f, depth);
+  if (f->kind == ExprKind::Product) {
+    Expr* p = nodePool().allocate();
+    copyNode(p, f);
+    if (nodePool().isSentinel(p)) return nullptr;
+    bool changed = false;
+    for (uint32_t i = 0; i < f->count; ++i) {
+      Expr* g = factorAt(f->child(i), depth + 1);
+      if (g) {
+        p->children[i] = g;
+        changed = true;
+      }
+    }
+    return changed ? canonicalize(p) : nullptr;
+  }
+  // An integer power of a polynomial: its base factored.
+  if (f->kind == ExprKind::Power && f->count == 1 && f->value.isRealInteger()) {
+    Expr* g = factorAt(f->child(0), depth + 1);
+    return g ? canonicalize(power(f->value, g)) : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Expr* factor(const Expr* f) {
+  if (!f || isMonomial(f)) return nullptr;
+  return factorAt(f, 0);
+}
+
+Expr* factorIn(const Expr* f, WStringView x) {
+  WString only;
+  if (!findSingleVariable(f, only) || only != x) return nullptr;
+  return factor(f);
+}
+
+}  // namespace vantrel
