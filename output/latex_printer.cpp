@@ -231,6 +231,14 @@ std::string LatexWriter::number(const Expr* e) {
     case NumberTag::Finite: break;
   }
   const Complex z = e->value;
+  if (m_settings.format.complexNotation == ComplexNotation::Polar && z.re != 0 && z.im != 0 &&
+      std::isfinite(z.re) && std::isfinite(z.im)) {
+    // r e^{θi}, r left out when it shows as 1, as the display writes it.
+    const double r = std::hypot(z.re, z.im);
+    const std::string power = "e^{" + number(m_arena.makeNumber(Complex(0, std::atan2(z.im, z.re)))) + "}";
+    if (m_settings.format.realText(r) == u"1") return power;
+    return number(m_arena.makeNumber(Complex(r))) + " " + power;
+  }
   if (z.im != 0 && std::isfinite(z.im)) return complexNumber(z);
   bool unused = true;
   return realNumber(z.re, m_settings.exact, unused);

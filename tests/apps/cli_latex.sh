@@ -38,7 +38,8 @@ if printf '%s\n' '\frac{1}{2' | check_tex > /dev/null; then fail "the parser acc
 inputs="$(sed -n 's/^> //p' "$dir/latex.case")"
 exact="$(printf '%s\n' "$inputs" | "$cli" --latex)" || fail "--latex: $exact"
 decimal="$(printf '%s\n' "$inputs" | "$cli" --latex --decimal)" || fail "--latex --decimal: $decimal"
-printf '%s\n%s\n' "$exact" "$decimal" | check_tex || fail "LaTeX that TeX does not read"
+polar="$(printf '%s\n' "$inputs" | "$cli" --latex --set complex=polar --set notation=scientific)" || fail "polar: $polar"
+printf '%s\n%s\n%s\n' "$exact" "$decimal" "$polar" | check_tex || fail "LaTeX that TeX does not read"
 [ "$(printf '%s\n' "$decimal" | sed -n 1p)" = "0.75" ] || fail "decimal LaTeX: $decimal"
 
 out="$("$cli" --jsonl -e '1/3' -e '[a,b]=[1,2,3]' || true)"

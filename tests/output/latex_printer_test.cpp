@@ -78,6 +78,10 @@ TEST_F(LatexPrinterTest, DecimalsFollowTheDisplay) {
   EXPECT_EQ(toLatex(number(Complex(-0.5, 2.5)), decimal), "-0.5+2.5i");
   // A coefficient with a power of ten is bracketed: (1.5·10^{20}) x.
   EXPECT_EQ(toLatex(product(Complex(1.5e20), symbol(u"x")), decimal), "\\left(1.5 \\cdot 10^{20}\\right) x");
+  // Polar complex notation writes r e^{θi}, as the display does.
+  decimal.format.complexNotation = ComplexNotation::Polar;
+  EXPECT_EQ(toLatex(number(Complex(0.5, 0.8660254037844386)), decimal), "e^{1.0472i}");
+  EXPECT_EQ(toLatex(number(Complex(1, 1)), decimal), "1.41421 e^{0.7854i}");
 }
 
 }  // namespace
