@@ -5,6 +5,9 @@
 #include "core/function_id.h"
 #include "lang/compiler.h"
 #include "lang/instr.h"
+#include "lang/stack_machine.h"
+#include "lang/variables.h"
+#include "graphing/graph_page.h"
 #include "numeric/distributions.h"
 #include "numeric/function_evaluation.h"
 #include "numeric/gamma.h"
@@ -105,6 +108,181 @@ bool function1(uint8_t id, double x, double toRadians, AngleMode mode, double& o
 
 }  // namespace
 
+// Byte code of one expression statement to a program. Names of one
+// character are variables, "pi" is π; anything else a plot cannot sample
+// (assignments, lists, strings, setting words, other names) fails.
+//
+// A user function is compiled into the program: its body's text is
+// translated with each parameter replaced by the program of its argument.
+// Where that is not possible (a body naming something besides its
+// parameters, recursion deeper than kMaxInlineDepth, a program grown past
+// kMaxInlinedSize) the call goes back to the host at each sample.
+namespace {
+
+constexpr int kMaxInlineDepth = 8;
+constexpr size_t kMaxInlinedSize = 4096;
+
+struct Parameters {
+  const std::vector<WString>* names = nullptr;
+  const std::vector<std::vector<ProgramEntry>>* arguments = nullptr;
+};
+
+struct UserFunctionSource {
+  std::vector<WString> parameters;
+  WString body;
+};
+
+// The user function of that name in the notebook's variables, with its body
+// printed to text.
+std::optional<UserFunctionSource> userFunctionSource(WStringView name) {
+  const VariableTable* globals = evalState().globals;
+  const int slot = globals ? globals->find(name) : -1;
+  if (slot < 0) return std::nullopt;
+  const Variable& f = globals->at(slot);
+  if (!f.isFunction() || !f.root) return std::nullopt;
+  return UserFunctionSource{f.params, plotText(f.root)};
+}
+
+bool compileQuietly(WStringView text, std::vector<Instr>& code) {
+  // The compiler reports a text that does not scan through the error record;
+  // here that is only a failed plot, which the caller reports its own way.
+  const bool hadError = errorRecord().hasError();
+  const bool ok = !text.empty() && compileText(text, code);
+  if (!hadError && errorRecord().hasError()) errorRecord().clear();
+  return ok;
+}
+
+bool translateCode(const std::vector<Instr>& code, std::vector<ProgramEntry>& out, const Parameters& parameters,
+                   int depth);
+
+// f(arguments) with its body compiled in; false when it cannot be.
+bool inlineCall(const WString& name, std::vector<ProgramEntry>& out, const std::vector<size_t>& starts,
+                int argc, int depth) {
+  if (depth >= kMaxInlineDepth) return false;
+  const std::optional<UserFunctionSource> source = userFunctionSource(name);
+  if (!source || source->parameters.size() != static_cast<size_t>(argc)) return false;
+  std::vector<std::vector<ProgramEntry>> arguments;
+  const size_t first = starts.size() - static_cast<size_t>(argc);
+  for (size_t i = first; i < starts.size(); ++i) {
+    const size_t end = i + 1 < starts.size() ? starts[i + 1] : out.size();
+    arguments.emplace_back(out.begin() + static_cast<std::ptrdiff_t>(starts[i]),
+                           out.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  std::vector<Instr> bodyCode;
+  std::vector<ProgramEntry> body;
+  if (!compileQuietly(source->body, bodyCode) ||
+      !translateCode(bodyCode, body, Parameters{&source->parameters, &arguments}, depth + 1)) {
+    return false;
+  }
+  const size_t start = argc > 0 ? starts[first] : out.size();
+  if (start + body.size() > kMaxInlinedSize) return false;
+  out.resize(start);
+  out.insert(out.end(), body.begin(), body.end());
+  return true;
+}
+
+bool translateCode(const std::vector<Instr>& code, std::vector<ProgramEntry>& out, const Parameters& parameters,
+                   int depth) {
+  struct PendingCall {
+    WString name;
+    size_t height;  // values on the stack before the arguments
+  };
+  std::vector<PendingCall> userCalls;
+  std::vector<size_t> starts;  // where the program of each stacked value begins
+  int statements = 0;
+  auto push = [&](const ProgramEntry& entry) {
+    const size_t taken = static_cast<size_t>(pops(entry));
+    if (taken > starts.size()) return false;
+    const size_t start = taken > 0 ? starts[starts.size() - taken] : out.size();
+    starts.resize(starts.size() - taken);
+    starts.push_back(start);
+    out.push_back(entry);
+    return true;
+  };
+  for (const Instr& instr : code) {
+    switch (instr.op) {
+      case InstrClass::StatementInstr:
+        // A statement that ends in a call carries the call's id; control words
+        // (else, break, end) have no value to plot.
+        if (++statements > 1 || instr.code == StatementCode::Else || instr.code == StatementCode::Break ||
+            instr.code == StatementCode::End) {
+          return false;
+        }
+        continue;
+      case InstrClass::NumberInstr:
+      case InstrClass::ConstantInstr:
+        if (!push(ProgramEntry::number(instr.number))) return false;
+        continue;
+      case InstrClass::InfinityInstr:
+        if (!push(ProgramEntry::number(INFINITY))) return false;
+        continue;
+      case InstrClass::ComplexInfinityInstr:
+      case InstrClass::IndeterminateInstr:
+        if (!push(ProgramEntry::number(NAN))) return false;
+        continue;
+      case InstrClass::NameInstr: {
+        if (instr.text == u"pi") {
+          if (!push(ProgramEntry::number(kPi))) return false;
+          continue;
+        }
+        if (parameters.names) {
+          // Inside an inlined body only the parameters may be named.
+          const auto& names = *parameters.names;
+          const auto it = std::find(names.begin(), names.end(), instr.text);
+          if (it == names.end()) return false;
+          const std::vector<ProgramEntry>& argument = (*parameters.arguments)[static_cast<size_t>(it - names.begin())];
+          starts.push_back(out.size());
+          out.insert(out.end(), argument.begin(), argument.end());
+          continue;
+        }
+        if (instr.text.size() != 1 || !push(ProgramEntry::variableOf(instr.text[0]))) return false;
+        continue;
+      }
+      case InstrClass::UserNameInstr:
+        if (instr.code != 0) return false;  // derivatives of user functions
+        userCalls.push_back({instr.text, starts.size()});
+        continue;
+      case InstrClass::CallInstr: {
+        const int argc = instr.argc;
+        if (instr.code == FunctionId::UserFunctionCall) {
+          if (userCalls.empty()) return false;
+          const PendingCall call = userCalls.back();
+          userCalls.pop_back();
+          if (call.height + static_cast<size_t>(argc) != starts.size()) return false;
+          if (inlineCall(call.name, out, starts, argc, depth)) {
+            const size_t start = argc > 0 ? starts[call.height] : out.size();
+            starts.resize(call.height);
+            starts.push_back(std::min(start, out.size()));
+            continue;
+          }
+          const ProgramUserFunctionResolver resolve = programUserFunctionResolver();
+          const std::optional<ProgramUserFunction> f = resolve ? resolve(call.name) : std::nullopt;
+          if (!f || f->argumentCount != argc) return false;
+          if (!push(ProgramEntry::userFunction(f->index, argc))) return false;
+        } else if (instr.code == FunctionId::DegreeSign) {
+          // x° = x·π/180
+          if (argc != 1 || !push(ProgramEntry::number(kPi / 180)) ||
+              !push(ProgramEntry::op(ProgramOperator::Multiply))) {
+            return false;
+          }
+        } else {
+          if (argc < 1 || argc > PlotEvaluator::kMaxArguments) return false;
+          if (!push(ProgramEntry::function(instr.code, argc))) return false;
+        }
+        continue;
+      }
+      case InstrClass::OperatorInstr:
+        if (!push(ProgramEntry::op(instr.code))) return false;
+        continue;
+      default:
+        return false;
+    }
+  }
+  return starts.size() == 1 && userCalls.empty() && !out.empty();
+}
+
+}  // namespace
+
 void PlotEvaluator::clear() {
   m_program.clear();
   m_steps.clear();
@@ -118,15 +296,17 @@ void PlotEvaluator::clear() {
 
 bool PlotEvaluator::compile(WStringView text) {
   clear();
-  // The compiler reports a text that does not scan through the error record;
-  // here that is only a failed plot, which the caller reports its own way.
-  const bool hadError = errorRecord().hasError();
   std::vector<Instr> code;
-  const bool compiledText = !text.empty() && compileText(text, code);
-  if (!hadError && errorRecord().hasError()) errorRecord().clear();
-  if (!compiledText || !translate(code)) {
+  std::vector<ProgramEntry> program;
+  if (!compileQuietly(text, code) || !translateCode(code, program, Parameters{}, 0)) {
     clear();
     return false;
+  }
+  for (const ProgramEntry& entry : program) {
+    if (!append(entry)) {
+      clear();
+      return false;
+    }
   }
   m_stack.resize(m_program.size());
   m_complexStack.resize(m_program.size());
@@ -209,81 +389,6 @@ bool PlotEvaluator::append(const ProgramEntry& entry) {
   m_program.push_back(entry);
   m_steps.push_back(step);
   return true;
-}
-
-// Byte code of one expression statement to a program. Names of one
-// character are variables, "pi" is π; anything else a plot cannot sample
-// (assignments, lists, strings, setting words, other names) fails.
-bool PlotEvaluator::translate(const std::vector<Instr>& code) {
-  std::vector<WString> userNames;
-  int statements = 0;
-  int depth = 0;
-  for (const Instr& instr : code) {
-    ProgramEntry entry;
-    switch (instr.op) {
-      case InstrClass::StatementInstr:
-        // A statement that ends in a call carries the call's id; control words
-        // (else, break, end) have no value to plot.
-        if (++statements > 1 || instr.code == StatementCode::Else || instr.code == StatementCode::Break ||
-            instr.code == StatementCode::End) {
-          return false;
-        }
-        continue;
-      case InstrClass::NumberInstr:
-      case InstrClass::ConstantInstr: entry = ProgramEntry::number(instr.number); break;
-      case InstrClass::InfinityInstr: entry = ProgramEntry::number(INFINITY); break;
-      case InstrClass::ComplexInfinityInstr:
-      case InstrClass::IndeterminateInstr: entry = ProgramEntry::number(NAN); break;
-      case InstrClass::NameInstr:
-        if (instr.text == u"pi") {
-          entry = ProgramEntry::number(kPi);
-        } else if (instr.text.size() == 1) {
-          entry = ProgramEntry::variableOf(instr.text[0]);
-        } else {
-          return false;
-        }
-        break;
-      case InstrClass::UserNameInstr:
-        if (instr.code != 0) return false;  // derivatives of user functions
-        userNames.push_back(instr.text);
-        continue;
-      case InstrClass::CallInstr: {
-        const int argc = instr.argc;
-        if (instr.code == FunctionId::UserFunctionCall) {
-          if (userNames.empty()) return false;
-          const ProgramUserFunctionResolver resolve = programUserFunctionResolver();
-          const std::optional<ProgramUserFunction> f = resolve ? resolve(userNames.back()) : std::nullopt;
-          userNames.pop_back();
-          if (!f || f->argumentCount != argc) return false;
-          entry = ProgramEntry::userFunction(f->index, argc);
-        } else if (instr.code == FunctionId::DegreeSign) {
-          if (argc != 1) return false;
-          // x° = x·π/180
-          if (!append(ProgramEntry::number(kPi / 180))) return false;
-          ++depth;
-          entry = ProgramEntry::op(ProgramOperator::Multiply);
-        } else {
-          if (argc < 1 || argc > kMaxArguments) return false;
-          entry = ProgramEntry::function(instr.code, argc);
-        }
-        break;
-      }
-      case InstrClass::OperatorInstr:
-        if (instr.code == OperatorCode::ImaginaryUnit) {
-          entry = ProgramEntry::op(ProgramOperator::ImaginaryUnit);
-        } else {
-          entry = ProgramEntry::op(instr.code);
-        }
-        break;
-      default:
-        return false;
-    }
-    const int taken = pops(entry);
-    if (taken > depth) return false;
-    if (!append(entry)) return false;
-    depth += 1 - taken;
-  }
-  return depth == 1 && userNames.empty() && !m_program.empty();
 }
 
 void PlotEvaluator::bind(int slot, WChar variable, double value) {

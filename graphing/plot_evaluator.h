@@ -74,7 +74,6 @@ class PlotEvaluator {
     WChar variable = 0;    // variables: the character of the name
   };
 
-  bool translate(const std::vector<Instr>& code);
   bool append(const ProgramEntry& entry);
   void resolveSlots();
   bool runReal(double& out);
