@@ -52,7 +52,7 @@ struct Picture {
 
 // The graph page of a plot entry's result, sized for the image; prints the
 // error and returns nothing when the command fails.
-std::unique_ptr<GraphPage2D> graphOf(const Expr* tree, int index, int width, int height) {
+std::unique_ptr<GraphPage2D> graphOf(const Expr* tree, int index, int width, int height, bool radians) {
   WString error;
   // Items take their colours from the page's size, so it is set first.
   std::unique_ptr<GraphPage2D> page = buildGraphPage(tree, error);
@@ -61,6 +61,7 @@ std::unique_ptr<GraphPage2D> graphOf(const Expr* tree, int index, int width, int
     return nullptr;
   }
   page->view().setCanvas({0, 0, width, height});
+  page->view().alwaysRadians = radians;
   for (size_t i = 0; i < page->view().items.size(); ++i) page->afterItem(static_cast<int>(i));
   return page;
 }
@@ -68,11 +69,11 @@ std::unique_ptr<GraphPage2D> graphOf(const Expr* tree, int index, int width, int
 // Evaluates one entry in the session and lays out its result; prints the
 // error and returns false when it gives no result to show.
 bool layoutEntry(Session& session, const std::string& utf8, int index, bool decimal, DisplayForm& form,
-                 const CliOptions& options, std::unique_ptr<GraphPage2D>& graph) {
+                 const CliOptions& options, bool radians, std::unique_ptr<GraphPage2D>& graph) {
   EntryOutcome outcome = session.evaluate(utf8);
   Expr* tree = outcome.ok ? session.lastResult() : nullptr;
   if (tree && isPlotCall(tree)) {
-    graph = graphOf(tree, index, options.graphWidth, options.graphHeight);
+    graph = graphOf(tree, index, options.graphWidth, options.graphHeight, radians);
     return graph != nullptr;
   }
   if (tree && decimal) {
@@ -132,7 +133,8 @@ int runPngMode(const CliOptions& options) {
   for (size_t i = 0; i < entries.size(); ++i) {
     Picture picture;
     picture.form = std::make_unique<DisplayForm>(fonts.fonts(), settings);
-    if (!layoutEntry(session, entries[i], int(i), decimal, *picture.form, options, picture.graph)) {
+    if (!layoutEntry(session, entries[i], int(i), decimal, *picture.form, options,
+                     alwaysGraphInRadians(sessionSettings), picture.graph)) {
       ok = false;
       continue;
     }

@@ -369,14 +369,16 @@ void NotebookScreen::pressSoftKey(WStringView label) {
     // outlive the pointer).
     if (entry) {
       const int id = entry->id;
-      pushView(graphScreenFor(*entry, plot, [this, id](int kind, const std::vector<double>& settings) {
+      auto graph = graphScreenFor(*entry, plot, [this, id](int kind, const std::vector<double>& settings) {
         EntryList& list = m_app.entries();
         for (int i = 0; i < list.count(); ++i) {
           if (list.at(i).id != id) continue;
           list.at(i).type = kind;
           list.at(i).graphSettings = settings;
         }
-      }));
+      });
+      if (graph) graph->page().view().alwaysRadians = alwaysGraphInRadians(m_app.settings());
+      pushView(std::move(graph));
     }
   } else if (sameIgnoringCase(label, u"Entry")) {
     openEntryMenu();
