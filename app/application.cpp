@@ -236,9 +236,9 @@ void Application::evaluateSelected(bool smartSolve) {
   if (index == list.count() - 1) list.insert(list.count(), m_notebook.makeEntry());
 }
 
-void Application::insertEntry() {
+void Application::insertEntry(int type) {
   EntryList& list = entries();
-  list.insert(std::max(list.selected(), 0), m_notebook.makeEntry());
+  list.insert(std::max(list.selected(), 0), m_notebook.makeEntry(type));
 }
 
 void Application::deleteEntry() {

@@ -108,7 +108,9 @@ class Application {
   // pages are drawn by the graphing views), then moves on as "Solve" does.
   void plotSelected();
 
-  void insertEntry();
+  // A new entry of the type (expression, script or text) before the
+  // selected one, which it becomes.
+  void insertEntry(int type = EntryType::Expression);
   void deleteEntry();
   bool cutEntry();
   bool copyEntry();

@@ -43,6 +43,35 @@ void Entry::setText(WStringView text) {
   rows = std::move(newRows);
 }
 
+namespace {
+
+WString trimmed(WStringView text) {
+  size_t first = text.find_first_not_of(u' ');
+  if (first == WStringView::npos) return {};
+  size_t last = text.find_last_not_of(u' ');
+  return WString(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+WString scriptHeader(const Entry& entry) {
+  if (entry.parameters.empty()) return entry.codeName;
+  return entry.codeName + u"(" + entry.parameters + u")";
+}
+
+void setScriptHeader(Entry& entry, WStringView header) {
+  size_t open = header.find(u'(');
+  if (open == WStringView::npos) {
+    entry.codeName = trimmed(header);
+    entry.parameters.clear();
+    return;
+  }
+  entry.codeName = trimmed(header.substr(0, open));
+  size_t close = header.rfind(u')');
+  size_t end = close == WStringView::npos || close < open ? header.size() : close;
+  entry.parameters = trimmed(header.substr(open + 1, end - open - 1));
+}
+
 void Entry::clearResult() {
   result = EntryResult{};
   evaluated = false;

@@ -91,4 +91,13 @@ struct Entry {
   void clearResult();
 };
 
+// The first line a script entry is edited with: its name and parameter
+// declarations as "name(a,b)" ("name" alone without parameters; empty for a
+// script without a name yet).
+WString scriptHeader(const Entry& entry);
+// Takes the name and the declarations back from such a line: the name is the
+// text before the first "(", the declarations what lies between it and the
+// last ")", both without surrounding spaces.
+void setScriptHeader(Entry& entry, WStringView header);
+
 }  // namespace vantrel

@@ -469,3 +469,85 @@ TEST_F(ScaledScreenTest, SoftKeyLabelsAreNeverCut) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST_F(NotebookScreenTest, ScriptAndTextEntriesAreMadeEditedSolvedAndSaved) {
+  press(Key::F10, Modifier::Shift);  // the entry menu offers both
+  std::vector<WString> labels;
+  for (const MenuItem& item : m_screen->menu().items()) labels.push_back(item.label);
+  EXPECT_NE(std::find(labels.begin(), labels.end(), u"Insert Script Entry"), labels.end());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), u"Insert Text Entry"), labels.end());
+  press(Key::Escape);
+
+  m_screen->runCommand(Command::InsertScriptEntry);
+  run();
+  ASSERT_EQ(entries().selectedEntry()->type, EntryType::Script);
+  // The first line is the name with the parameters, the rest the script.
+  type("sq(x)");
+  press(Key::Enter, Modifier::Shift);
+  type("return(x^2)");
+  const Entry& script = entries().at(0);
+  EXPECT_EQ(script.codeName, u"sq");
+  EXPECT_EQ(script.parameters, u"x");
+  EXPECT_EQ(script.text(), u"return(x^2)");
+  press(Key::Enter);  // "Solve" compiles it and moves on
+  EXPECT_EQ(entries().selected(), 1);
+  EXPECT_NE(entries().at(0).result.status, EntryStatus::Error);
+  type("sq(7)");
+  press(Key::Enter);
+  ASSERT_NE(entries().at(1).view, nullptr);
+  EXPECT_EQ(entries().at(1).view->text(), u"49");
+
+  // Edited in place: the name line can be changed like any other.
+  press(Key::Up);
+  press(Key::Up);
+  press(Key::Up);
+  ASSERT_EQ(entries().selected(), 0);
+  EXPECT_EQ(m_screen->editor().cursor().row, 0);
+  press(Key::Home);
+  press(Key::Delete);
+  press(Key::Delete);
+  type("cube");
+  press(Key::Down);
+  press(Key::End);
+  press(Key::Backspace);
+  press(Key::Backspace);
+  type("3)");
+  press(Key::Enter);
+  EXPECT_EQ(entries().at(0).codeName, u"cube");
+  EXPECT_EQ(entries().at(0).text(), u"return(x^3)");
+
+  m_screen->runCommand(Command::InsertTextEntry);
+  run();
+  const int note = entries().selected();
+  ASSERT_EQ(entries().at(note).type, EntryType::Text);
+  type("a note, not maths");
+  press(Key::Enter);
+  EXPECT_FALSE(entries().at(note).evaluated);  // never evaluated, never an error
+  m_screen->runCommand(Command::InsertEntry);
+  run();
+  const int call = entries().selected();
+  type("cube(2)");
+  press(Key::Enter);
+  ASSERT_NE(entries().at(call).view, nullptr);
+  EXPECT_EQ(entries().at(call).view->text(), u"8");  // the edited script runs
+  // The name line in bold above the script, the note in the label colour.
+  expectFrame(15784017021282771233ull, "script-and-text-entries");
+
+  createFolder(m_dir / "docs");
+  ASSERT_TRUE(m_app.saveAs(m_dir / "docs" / "kinds.vt"));
+  Notebook back;
+  ASSERT_TRUE(back.load(m_dir / "docs" / "kinds.vt", nullptr));
+  ASSERT_GE(back.entries().count(), 3);
+  EXPECT_EQ(back.entries().at(0).type, EntryType::Script);
+  EXPECT_EQ(back.entries().at(0).codeName, u"cube");
+  EXPECT_EQ(back.entries().at(0).parameters, u"x");
+  EXPECT_EQ(back.entries().at(0).text(), u"return(x^3)");
+  EXPECT_EQ(back.entries().at(note).type, EntryType::Text);
+  EXPECT_EQ(back.entries().at(note).text(), u"a note, not maths");
+}
+
+}  // namespace
+}  // namespace vantrel

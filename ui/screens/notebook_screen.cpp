@@ -62,6 +62,8 @@ void NotebookScreen::syncEditor(bool cursorAtStart) {
   m_editorEntry = e;
   std::vector<WString> rows;
   if (e) {
+    // A script is edited with its name and parameters as the first line.
+    if (e->type == EntryType::Script) rows.push_back(scriptHeader(*e));
     for (const EntryRow& row : e->rows) rows.push_back(row.text);
   }
   m_editor.setRows(std::move(rows));
@@ -73,7 +75,18 @@ void NotebookScreen::commitEditor() {
   m_editor.clearChanged();
   Entry* e = m_app.entries().selectedEntry();
   if (e == nullptr) return;
-  e->setText(m_editor.text());
+  if (e->type == EntryType::Script) {
+    WString text = m_editor.text();
+    size_t end = text.find(u'\n');
+    setScriptHeader(*e, WStringView(text).substr(0, end));
+    e->setText(end == WString::npos ? WStringView() : WStringView(text).substr(end + 1));
+    // An edited script runs as it now reads: it is compiled again on "Solve"
+    // or at its next call.
+    e->code.clear();
+    e->machine.reset();
+  } else {
+    e->setText(m_editor.text());
+  }
   m_editorEntry = e;
 }
 
@@ -186,7 +199,7 @@ bool NotebookScreen::handle(const InputEvent& e) {
       switch (e.key) {
         case Key::Enter:
           if (e.shift()) {
-            m_editor.newLine();
+            newLine();
             commitEditor();
           } else {
             pressSoftKey(e.ctrl() ? u"Plot" : u"Solve");
@@ -229,6 +242,20 @@ bool NotebookScreen::handle(const InputEvent& e) {
   }
   showMessages();
   return !m_quit;
+}
+
+void NotebookScreen::newLine() {
+  // At the end of a script's name line with no script written yet, "Line"
+  // goes to the script's first (empty) row instead of adding another.
+  const Entry* e = m_app.entries().selectedEntry();
+  const std::vector<WString>& rows = m_editor.rows();
+  TextPosition c = m_editor.cursor();
+  if (e && e->type == EntryType::Script && c.row == 0 && !m_editor.hasSelection() &&
+      c.column == int(rows.front().size()) && rows.size() == 2 && rows[1].empty()) {
+    m_editor.setCursor({1, 0});
+    return;
+  }
+  m_editor.newLine();
 }
 
 void NotebookScreen::typeText(const InputEvent& e, std::optional<TextPosition> piAt) {
@@ -352,7 +379,7 @@ void NotebookScreen::pressSoftKey(WStringView label) {
   m_followCursor = true;
   if (sameIgnoringCase(label, u"Solve") || sameIgnoringCase(label, u"Plot")) {
     bool plot = sameIgnoringCase(label, u"Plot");
-    if (entry && entry->isEmpty()) {
+    if (entry && entry->type == EntryType::Expression && entry->isEmpty()) {
       m_editor.insert(plot ? u"Plot()" : u"Solve()");
       m_editor.setCursor({m_editor.cursor().row, m_editor.cursor().column - 1});
       commitEditor();
@@ -392,7 +419,7 @@ void NotebookScreen::pressSoftKey(WStringView label) {
     if (!undoPi(std::exchange(m_piAt, std::nullopt))) m_editor.backspace();
     commitEditor();
   } else if (sameIgnoringCase(label, u"Line")) {
-    m_editor.newLine();
+    newLine();
     commitEditor();
   } else if (sameIgnoringCase(label, u"Menu")) {
     openMainMenu();
@@ -440,6 +467,8 @@ void NotebookScreen::openEntryMenu() {
       {u"Redo", Command::Redo, list.canRedo()},
       {u"", 0},
       {u"Insert Entry", Command::InsertEntry},
+      {u"Insert Script Entry", Command::InsertScriptEntry},
+      {u"Insert Text Entry", Command::InsertTextEntry},
       {u"Delete Entry", Command::DeleteEntry},
       {u"Cut Entry", Command::CutEntry, many},
       {u"Copy Entry", Command::CopyEntry, many},
@@ -549,7 +578,7 @@ void NotebookScreen::applyKeypadKey() {
     case KeyAction::Backspace: m_editor.backspace(); break;
     case KeyAction::Left: m_editor.handleEvent(InputEvent::keyDown(Key::Left)); break;
     case KeyAction::Right: m_editor.handleEvent(InputEvent::keyDown(Key::Right)); break;
-    case KeyAction::NewLine: m_editor.newLine(); break;
+    case KeyAction::NewLine: newLine(); break;
     case KeyAction::Shift:
     case KeyAction::Page: break;  // done by the keypad itself
   }
@@ -598,6 +627,13 @@ void NotebookScreen::runCommand(int command) {
                         screen, m_theme);
       break;
     case Command::InsertEntry: m_app.insertEntry(); break;
+    case Command::InsertScriptEntry:
+      // Typing starts on the line of the name and parameters.
+      m_app.insertEntry(EntryType::Script);
+      m_editorEntry = nullptr;
+      syncEditor(true);
+      break;
+    case Command::InsertTextEntry: m_app.insertEntry(EntryType::Text); break;
     case Command::DeleteEntry: m_app.deleteEntry(); break;
     case Command::CutEntry: m_app.cutEntry(); break;
     case Command::CopyEntry: m_app.copyEntry(); break;

@@ -65,6 +65,8 @@ inline constexpr int CaptureScreenshot = 40036;
 inline constexpr int CopyResult = 40100;  // the selected entry's result as text
 inline constexpr int ShowKeypad = 40101;  // shows or hides the keypad
 inline constexpr int OpenCatalog = 40102; // opens the catalog
+inline constexpr int InsertScriptEntry = 40110;
+inline constexpr int InsertTextEntry = 40111;
 inline constexpr int CopyResultLatex = 40103;  // the selected entry's result as LaTeX
 }  // namespace Command
 
@@ -164,6 +166,7 @@ class NotebookScreen {
   void handlePointer(const InputEvent& e);
   void handleTopView(const InputEvent& e);
   void typeText(const InputEvent& e, std::optional<TextPosition> piAt);
+  void newLine();
   bool undoPi(std::optional<TextPosition> piAt);
 
   Application& m_app;

@@ -13,6 +13,7 @@ constexpr int kMargin = 8;       // left and right margin of entry text
 constexpr int kPadding = 4;      // above and below an entry's content
 constexpr int kResultGap = 2;    // between the rows and the result
 constexpr int kScrollBarWidth = 8;
+constexpr const char16_t* kScriptHint = u"name(parameters)";
 
 struct LabelledLine {
   WString label;  // drawn in the label colour; empty for a bare message
@@ -105,7 +106,8 @@ void NotebookScreen::layoutEntries() {
     Entry& e = list.at(i);
     EntryBox& box = m_boxes[size_t(i)];
     box.top = top;
-    box.inputHeight = int(e.rows.size()) * lineHeight;
+    // A script shows its name and parameters as a line above its rows.
+    box.inputHeight = (int(e.rows.size()) + (e.type == EntryType::Script ? 1 : 0)) * lineHeight;
     int result = resultHeight(e, width);
     box.height = 2 * m_theme.px(kPadding) + box.inputHeight +
                  (result > 0 ? m_theme.px(kResultGap) + result : 0) + 1;
@@ -151,13 +153,25 @@ void NotebookScreen::paintEntry(Entry& e, const EntryBox& box, bool selected) {
     m_fb.setClip({area.left, std::max(area.top, inputTop), area.right - margin,
                   std::min(area.bottom, inputTop + box.inputHeight)});
     int rowY = inputTop;
+    if (e.type == EntryType::Script) {
+      WString header = scriptHeader(e);
+      if (header.empty()) m_fb.drawText(m_theme.font(), area.left + margin, rowY, kScriptHint, m_theme.dimText);
+      else m_fb.drawText(m_theme.bold(), area.left + margin, rowY, header, m_theme.text);
+      rowY += m_theme.font().height();
+    }
+    // Text entries are notes: drawn in the label colour, never evaluated.
+    Colour colour = e.type == EntryType::Text ? m_theme.label : m_theme.text;
     for (const EntryRow& row : e.rows) {
       int x = area.left + margin;
       if (!row.label.empty()) x += m_fb.drawText(m_theme.font(), x, rowY, row.label, m_theme.label);
-      m_fb.drawText(m_theme.font(), x, rowY, row.text, m_theme.text);
+      m_fb.drawText(m_theme.font(), x, rowY, row.text, colour);
       rowY += m_theme.font().height();
     }
     m_fb.setClip(saved);
+  }
+  if (selected && e.type == EntryType::Script && m_editor.rows().front().empty()) {
+    // What the first line of a new script is for.
+    m_fb.drawText(m_theme.font(), area.left + margin + m_theme.px(4), inputTop, kScriptHint, m_theme.dimText);
   }
   if (m_app.debugMode()) {
     WString id = u"#" + toWString(std::to_string(e.id));
