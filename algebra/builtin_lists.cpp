@@ -300,7 +300,7 @@ Expr* evalAt(Expr* call) {
   Expr* f = call->child(0);
   if (call->count == 2) {
     WString name;
-    if (!findSingleVariable(f, name)) return fail(0, "Too many variables");
+    if (!findSingleVariable(f, name)) return fail(call->tag, "Too many variables");
     if (name.empty()) return f;
     return substitute(f, symbol(name), call->child(1));
   }

@@ -165,7 +165,7 @@ Expr* polynomialFunction(Expr* call) {
   }
   if (oneVariable && call->count == 1) return inTheOnlyVariable(call);
   if (id == FunctionId::Degree && call->count == 2 && call->child(1)->kind != ExprKind::Symbol) {
-    return fail(0, "Parameter 2 is not a variable");
+    return fail(id, "Parameter 2 is not a variable");
   }
   if (id == FunctionId::IsPoly) {
     if (call->count != 2) return nullptr;

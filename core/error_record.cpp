@@ -1,5 +1,7 @@
 #include "core/error_record.h"
 
+#include "core/function_id.h"
+
 namespace vantrel {
 
 void ErrorRecord::record(int line, WStringView source, WStringView message) {
@@ -31,6 +33,8 @@ TakenError ErrorRecord::take(WString (*functionName)(uint8_t)) {
   taken.state = m_state;
   taken.line = m_line + 1;
   taken.name = (m_functionId != 0 && functionName) ? functionName(m_functionId) : m_source;
+  // A function without a printed name (Table, rgb) is named as it is typed.
+  if (m_functionId != 0 && functionName && taken.name.empty()) taken.name = functionSpelling(m_functionId);
   taken.message = m_message;
   taken.detail = m_detail;
   clear();

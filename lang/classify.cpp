@@ -16,14 +16,6 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kE = 2.718281828459045;
 constexpr double kEulerGamma = 0.5772156649015329;
 
-bool isReservedWord(WStringView name) {
-  WString lower = lowerAscii(name);
-  for (std::u16string_view word : {u"end", u"else", u"all", u"break", u"list", u"matrix",
-                                   u"last", u"self", u"radians", u"degrees", u"time", u"reset"})
-    if (lower == word) return true;
-  return false;
-}
-
 bool failReserved(WStringView name, const CompileOptions& options) {
   WString message(u"\"");
   message += name;
@@ -147,6 +139,14 @@ bool classifyRange(std::vector<Instr>& code, const InstrRange& range, const Comp
 }
 
 }  // namespace
+
+bool isReservedWord(WStringView name) {
+  WString lower = lowerAscii(name);
+  for (std::u16string_view word : {u"end", u"else", u"all", u"break", u"list", u"matrix",
+                                   u"last", u"self", u"radians", u"degrees", u"time", u"reset"})
+    if (lower == word) return true;
+  return false;
+}
 
 size_t operandStart(const std::vector<Instr>& code, size_t begin, size_t end, int count) {
   int need = count;

@@ -22,6 +22,9 @@ bool classifyInstrs(std::vector<Instr>& code, const std::vector<InstrRange>& sta
 
 // Index of the first instruction of the `count` values that end just before
 // `end`, walking back over their instructions; `begin` when they do not fit.
+// One of the words that cannot name a variable or function (any letter case).
+bool isReservedWord(WStringView name);
+
 size_t operandStart(const std::vector<Instr>& code, size_t begin, size_t end, int count);
 
 }  // namespace vantrel

@@ -45,6 +45,7 @@ struct OpenBracket {
   uint32_t count;      // arguments or elements so far
   size_t outputStart;  // first instruction of a list's elements
   size_t operatorBase; // operator stack size when the bracket opened
+  WString name;        // the name as typed, for a built-in Call
 };
 
 // Translates one statement. Each on* function handles one kind of token; the
@@ -159,7 +160,9 @@ class StatementTranslator {
       m_out.push_back(std::move(name));
     }
     endToken(token.kind, false);
-    return openBracket(user ? BracketKind::UserCall : BracketKind::Call, user ? 0 : token.code);
+    ScanError e = openBracket(user ? BracketKind::UserCall : BracketKind::Call, user ? 0 : token.code);
+    if (e == ScanError::None && !user) m_brackets.back().name = token.text;
+    return e;
   }
 
   // group := "(" expression ")"   list := "[" elements "]" | "{" elements "}"
@@ -171,7 +174,7 @@ class StatementTranslator {
 
   ScanError openBracket(BracketKind kind, uint8_t id) {
     if (m_brackets.size() >= kMaxNestingDepth) return ScanError::MalformedToken;
-    m_brackets.push_back({kind, id, 1, m_out.size(), m_operators.size()});
+    m_brackets.push_back({kind, id, 1, m_out.size(), m_operators.size(), {}});
     return ScanError::None;
   }
 
@@ -192,6 +195,18 @@ class StatementTranslator {
     popOperatorsTo(bracket.operatorBase);
     if (bracket.kind == BracketKind::Group) return ScanError::None;
     uint8_t id = bracket.id;
+    // A statement-level definition whose name is a built-in that is also a
+    // reserved word (matrix(x) = x) is a definition head under that name, so
+    // that the classification refuses the reserved word instead of the
+    // statement quietly becoming an equation of the built-in.
+    if (bracket.kind == BracketKind::Call && definitionHead && m_brackets.empty() &&
+        isReservedWord(bracket.name)) {
+      Instr head;
+      head.op = InstrClass::UserNameInstr;
+      head.text = bracket.name;
+      m_out.insert(m_out.begin() + std::ptrdiff_t(bracket.outputStart), std::move(head));
+      id = FunctionId::DefinitionHead;
+    }
     if (bracket.kind == BracketKind::UserCall)
       id = definitionHead ? FunctionId::DefinitionHead : FunctionId::UserFunctionCall;
     emit(InstrClass::CallInstr, id, uint16_t(bracket.count));
@@ -338,6 +353,12 @@ bool compileScript(const std::vector<WString>& lines, std::vector<Instr>& code,
     if (statement.line > std::numeric_limits<uint16_t>::max()) {
       code.clear();
       recordSyntaxError(statement.line, options);
+      return false;
+    }
+    if (!statement.bracketHint.empty()) {
+      code.clear();
+      errorRecord().recordWithDetail(statement.line, options.source, messages::kSyntaxError,
+                                     statement.bracketHint);
       return false;
     }
     size_t start = code.size();

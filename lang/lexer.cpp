@@ -82,6 +82,46 @@ WString removeSpaces(WStringView text) {
   return out;
 }
 
+// The bracketed form of a statement that begins with a control word without
+// its "(": "while x<5" gives "while(x<5)". Empty when the statement does not
+// begin so. The word is matched in any letter case and must end where a name
+// ends ("iffy" and "format" are names).
+static WString controlWordHint(WStringView raw) {
+  WStringView s = trimmed(raw);
+  auto takeWord = [](WStringView& rest, std::u16string_view word) {
+    if (rest.size() < word.size() || !equalsIgnoringCase(rest.substr(0, word.size()), word)) return false;
+    if (rest.size() > word.size() && isNameChar(rest[word.size()])) return false;
+    rest.remove_prefix(word.size());
+    return true;
+  };
+  WStringView rest = s;
+  WString word;
+  if (takeWord(rest, u"else")) {
+    WStringView afterElse = trimmed(rest);
+    if (!takeWord(afterElse, u"if")) return {};
+    rest = afterElse;
+    word = u"else if";
+  } else if (takeWord(rest, u"elseif")) {
+    word = WString(s.substr(0, 6));
+  } else {
+    for (std::u16string_view w : {u"if", u"while", u"loop", u"for"}) {
+      WStringView r = s;
+      if (takeWord(r, w)) {
+        word = WString(s.substr(0, w.size()));
+        rest = r;
+        break;
+      }
+    }
+    if (word.empty()) return {};
+  }
+  rest = trimmed(rest);
+  if (!rest.empty() && rest.front() == u'(') return {};
+  WString hint = word + u"(";
+  hint += rest.empty() ? WString(word == u"loop" ? u"n" : word == u"for" ? u"i,1,10" : u"condition")
+                       : WString(rest);
+  return hint + u")";
+}
+
 // Cuts at ";" outside double quotes, so a ";" inside a string stays part of it.
 static void cutLine(WStringView line, int index, std::vector<Statement>& out) {
   size_t start = 0;
@@ -91,10 +131,12 @@ static void cutLine(WStringView line, int index, std::vector<Statement>& out) {
       if (line[i] == u'"') quoted = !quoted;
       if (quoted || line[i] != u';') continue;
     }
-    WString text = removeSpaces(line.substr(start, i - start));
+    WStringView raw = line.substr(start, i - start);
+    WString text = removeSpaces(raw);
     start = i + 1;
     if (text.empty()) continue;  // "a;;b" and a trailing ";" add nothing
     Statement statement;
+    statement.bracketHint = controlWordHint(raw);
     statement.controlCode = controlWordCode(text);
     statement.text = std::move(text);
     statement.line = index;

@@ -19,6 +19,10 @@ struct Statement {
   WString text;           // cleaned text
   int line = 0;           // index of the line it comes from
   uint8_t controlCode = 0;  // StatementCode::Else/Break/End, or 0 to be scanned
+  // Not empty when the statement starts with a control word ("if", "else if",
+  // "while", "loop", "for") that no "(" follows: the bracketed form to suggest.
+  // Such a statement is a syntax error, not a product of names.
+  WString bracketHint;
 };
 
 // Cuts lines into statements.

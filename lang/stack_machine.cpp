@@ -74,6 +74,28 @@ struct ScriptVm::Run {
   }
 };
 
+namespace {
+
+// Whether `name` is the one variable of `body` (constants such as π aside).
+bool onlyVariableIs(const Expr* body, WStringView name) {
+  WString found;
+  return findSingleVariable(body, found) && found == name;
+}
+
+// The body evaluated numerically at name = x: a finite number, or null when
+// it does not become one (then the caller substitutes instead).
+Expr* numericValueAt(const Expr* body, WStringView name, Expr* x) {
+  std::vector<WString> names{WString(name)};
+  std::vector<Expr*> values{x};
+  Expr* value = substituteSymbols(deepCopy(body), names, values);
+  if (value) value = hookCanonicalize(value);
+  if (value && !isFiniteNumber(value)) value = hookApproximate(value);
+  if (!value || !isFiniteNumber(value) || nodePool().outOfMemory()) return nullptr;
+  return value;
+}
+
+}  // namespace
+
 void ScriptVm::setCode(std::vector<Instr> code) {
   m_code = std::move(code);
   m_nameCount = countNames(m_code);
@@ -114,6 +136,10 @@ Expr* ScriptVm::run(VariableTable& variables, bool asFunction) {
 
   Expr* result = execute(r);
 
+  if (topLevel) {
+    state.endEvalMode = evalMode();
+    state.endAngleMode = angleMode();
+  }
   setEvalMode(savedEval);
   setAngleMode(savedAngle);
   state.runLevel = topLevel ? 0 : state.runLevel - 1;
@@ -1024,6 +1050,14 @@ Expr* ScriptVm::applyUserFunction(const Variable& f, int order, Expr* c, Run& r,
   }
   applied = true;
   std::vector<Expr*> args(c->children, c->children + c->count);
+  // A function of one variable called at a number is a number: h(1) for
+  // h(x) = sin(x) gives 0.84147, not sin(1). Where the numeric value is not
+  // finite, the substituted form is kept.
+  Expr* numeric = nullptr;
+  if (f.params.size() == 1 && c->count == 1 && isFiniteNumber(args[0]) && onlyVariableIs(body, f.params[0]))
+    numeric = numericValueAt(body, f.params[0], args[0]);
+  if (numeric) return numeric;
+  if (errorRecord().hasError()) return nullptr;
   Expr* value = substituteSymbols(body, f.params, args);
   if (!value) {
     fail(r, messages::kOutOfMemory);

@@ -20,6 +20,7 @@
 //   nested function calls ("Out of stack memory"), 10 open blocks per run.
 #pragma once
 
+#include "core/eval_mode.h"
 #include "core/expr.h"
 #include "core/wstring.h"
 #include "lang/control_flow.h"
@@ -45,6 +46,10 @@ struct EvalState {
   int callDepth = 0;       // nested function calls with local tables
   int64_t timeOrigin = 0;  // "reset" sets it; "time" counts from it
   VariableTable* globals = nullptr;  // the table of the latest top-level run
+  // The modes the latest top-level run ended in, its setting words included,
+  // before they were restored: a result's decimal form is computed in them.
+  EvalMode endEvalMode = EvalMode::Exact;
+  AngleMode endAngleMode = AngleMode::Radians;
 };
 
 // Runs the script or code-file function `name` that accepts the elements of
