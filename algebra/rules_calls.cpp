@@ -1,14 +1,17 @@
 // The per-call rule pass: which rule family applies to a built-in call, the
 // mapping of functions over lists, and the choice between a symbolic call and
 // its numeric value.
+#include "algebra/approximate.h"
 #include "algebra/rules_internal.h"
 #include "algebra/simplification_rules.h"
 #include "core/eval_mode.h"
 #include "core/expr_builders.h"
 #include "core/function_id.h"
 #include "core/number_arithmetic.h"
+#include "numeric/function_evaluation.h"
 
 #include <array>
+#include <cmath>
 
 namespace vantrel {
 
@@ -62,18 +65,84 @@ bool staysSymbolic(Expr* call, bool& changed) {
   return true;
 }
 
-// Distributions at real finite arguments are evaluated.
+// Whether argument `index` of distribution `id` is a bound of the interval or
+// count it sums over: such a bound may be −∞ or ∞ (NormalCdf(−∞, 1.96, 0, 1)).
+bool isDistributionBound(uint8_t id, uint32_t index) {
+  switch (id) {
+    case FunctionId::NormalCdf:
+    case FunctionId::StudentTCdf:
+    case FunctionId::ChiSquareCdf:
+    case FunctionId::FCdf:
+      return index <= 1;
+    case FunctionId::BinomialCdf:
+      return index == 2;
+    case FunctionId::PoissonCdf:
+    case FunctionId::GeoCdf:
+      return index == 1;
+    default:
+      return false;
+  }
+}
+
+// Distributions at real finite arguments, and at infinite bounds, are evaluated.
 bool evaluateDistribution(Expr* call) {
   if (functionFamily(call->tag) != FunctionFamily::Distributions || call->count > 4) return false;
   std::array<double, 4> args{};
   for (uint32_t i = 0; i < call->count; ++i) {
     const Expr* a = call->child(i);
+    if (isDistributionBound(call->tag, i) && (isPositiveInfinity(a) || isNegativeInfinity(a))) {
+      args[i] = isPositiveInfinity(a) ? INFINITY : -INFINITY;
+      continue;
+    }
     if (!isFiniteNumber(a) || !a->value.isReal()) return false;
     args[i] = a->value.re;
   }
   double value = 0;
   if (!distributionValue(call->tag, std::span<const double>(args.data(), call->count), value)) return false;
   return replaceWith(call, numberOf(Complex(value)));
+}
+
+// Rounding, sign and parts of numbers: functions whose value at a constant
+// is a plain number, so round(π, 2) is 157/50 just as round(3.14159, 2) is.
+bool isNumberFunction(uint8_t id, uint32_t count) {
+  switch (id) {
+    case FunctionId::Ceil:
+    case FunctionId::Floor:
+    case FunctionId::Sign:
+    case FunctionId::IPart:
+    case FunctionId::FPart:
+      return count == 1;
+    case FunctionId::Round:
+      return count == 1 || count == 2;
+    case FunctionId::Mod:
+      return count == 2;
+    default:
+      return false;
+  }
+}
+
+// f(c) = f(value of c)   (f a number function, c a constant with a real value)
+bool numberFunctionOfConstant(Expr* call) {
+  if (!isNumberFunction(call->tag, call->count)) return false;
+  Complex values[2];
+  bool anyConstant = false;
+  for (uint32_t i = 0; i < call->count; ++i) {
+    const Expr* a = call->child(i);
+    if (isFiniteNumber(a)) {
+      values[i] = a->value;
+      continue;
+    }
+    if (!isConstant(a)) return false;
+    const Expr* value = approximate(deepCopy(a));
+    if (!value || !isFiniteNumber(value) || !value->value.isReal()) return false;
+    values[i] = value->value;
+    anyConstant = true;
+  }
+  if (!anyConstant) return false;
+  Complex z;
+  const bool ok = call->count == 1 ? evaluateCallNumerically(call->tag, values[0], z)
+                                   : evaluateCall2Numerically(call->tag, values[0], values[1], z);
+  return ok && replaceWith(call, numberOf(z));
 }
 
 // cos(−x) = cos(x) for an argument with a negative real coefficient.
@@ -118,10 +187,13 @@ bool evaluateCall2Numerically(uint8_t id, const Complex& a, const Complex& b, Co
 
 bool simplifyCall(Expr* call) {
   if (!call || call->kind != ExprKind::Call || isUserCall(call) || call->count == 0) return false;
+  const bool circular = call->tag <= FunctionId::Acot;
   if (call->count == 1 && (rules::applyTrigSpecialValue(call) || rules::applyInverseTrigValue(call))) {
+    // An exact circular value depends on the angle unit just as a decimal one does.
+    if (circular) noteAngleUse();
     return true;
   }
-  if (rules::evaluateDistribution(call)) return true;
+  if (rules::evaluateDistribution(call) || rules::numberFunctionOfConstant(call)) return true;
   if (call->count == 1) return rules::simplifyOneArgument(call);
   if (call->count == 2 && isFiniteNumber(call->child(0)) && isFiniteNumber(call->child(1))) {
     // Random is drawn once, by the library dispatcher, not on every simplification.

@@ -60,7 +60,13 @@ double normalDensity(double x, double mu, double sigma) {
 
 double normalProbability(double lower, double upper, double mu, double sigma) {
   const double scale = std::sqrt(2.0) * sigma;
-  return 0.5 * (erf((upper - mu) / scale) - erf((lower - mu) / scale));
+  const double zl = (lower - mu) / scale;
+  const double zu = (upper - mu) / scale;
+  // An interval in one tail is the difference of two tail areas, which keeps
+  // its digits where 1 − erf would cancel them (NormalCdf(−∞, −10, 0, 1)).
+  if (scale > 0 && zl <= zu && zu <= 0) return 0.5 * (std::erfc(-zu) - std::erfc(-zl));
+  if (scale > 0 && zu >= zl && zl >= 0) return 0.5 * (std::erfc(zl) - std::erfc(zu));
+  return 0.5 * (erf(zu) - erf(zl));
 }
 
 double chiSquareDensity(double x, double k) {

@@ -247,6 +247,7 @@ double radiansToAngle(AngleMode mode) { return factors(mode).result; }
 
 int angleUseCount() { return g_angleUses; }
 void resetAngleUseCount() { g_angleUses = 0; }
+void noteAngleUse() { ++g_angleUses; }
 void setRandomSource(int (*source)()) { g_randomSource = source; }
 
 }  // namespace vantrel

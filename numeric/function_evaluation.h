@@ -41,6 +41,9 @@ double radiansToAngle(AngleMode mode);
 // The angle-use counter.
 int angleUseCount();
 void resetAngleUseCount();
+// Counts a use of the angle unit made without this evaluator (the exact value
+// of sin(30) in degrees).
+void noteAngleUse();
 
 // The source of the pseudo-random integers 0…32767 used by Random; the
 // default is a generator of our own. Passing nullptr restores it.

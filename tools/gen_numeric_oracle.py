@@ -192,7 +192,29 @@ def real_cases():
     for p, x in [(0.5, 0.0), (0.5, 3.0), (0.2, 7.7), (1e-10, 1e6), (0.3, 1e15)]:
         k = math.floor(x)
         add("GeoCdf", [p, x], M(0) if k < 1 else 1 - (1 - M(p)) ** k)
+    add_infinite_bounds(add)
     return rows
+
+
+def add_infinite_bounds(add):
+    """The interval and count bounds of the cumulative distributions at −∞ and ∞."""
+    inf = math.inf
+    for lo, up, mu, s in [(-inf, 1.96, 0.0, 1.0), (-inf, -10.0, 0.0, 1.0), (8.0, inf, 0.0, 1.0),
+                          (-inf, inf, 3.0, 2.0), (inf, inf, 0.0, 1.0), (1.0, -inf, 0.0, 1.0)]:
+        add("NormalCdf", [lo, up, mu, s], mp.ncdf(M(up), M(mu), M(s)) - mp.ncdf(M(lo), M(mu), M(s)))
+    for lo, up, nu in [(-inf, 2.0, 5.0), (1.0, inf, 3.0), (-inf, inf, 1.0), (-inf, -12.0, 2.0)]:
+        add("StudentTCdf", [lo, up, nu], student_t_cdf(up, nu) - student_t_cdf(lo, nu))
+    for lo, up, k in [(-inf, 3.84, 1.0), (2.0, inf, 4.0), (-inf, inf, 7.0)]:
+        add("ChiSquareCdf", [lo, up, k], chi_cdf(up, k) - chi_cdf(lo, k))
+    for lo, up, d1, d2 in [(-inf, 2.0, 4.0, 6.0), (1.0, inf, 3.0, 5.0), (-inf, inf, 2.0, 9.0)]:
+        upper = M(1) if up == inf else f_cdf(up, d1, d2)
+        add("Fcdf", [lo, up, d1, d2], upper - f_cdf(lo, d1, d2))
+    for n, p, x in [(10.0, 0.5, inf), (10.0, 0.5, -inf), (100000.0, 0.3, inf)]:
+        add("BinomialCdf", [n, p, x], M(1) if x > 0 else M(0))
+    for mu, x in [(3.0, inf), (1e6, inf), (3.0, -inf)]:
+        add("PoissonCdf", [mu, x], M(1) if x > 0 else M(0))
+    for p, x in [(0.2, inf), (1e-10, inf), (0.5, -inf)]:
+        add("GeoCdf", [p, x], M(1) if x > 0 else M(0))
 
 
 # ---------------------------------------------------------- complex table
