@@ -79,6 +79,75 @@ bool parseDouble(std::string_view text, double& value) {
   return true;
 }
 
+// A string with a character that an 8-bit text line cannot hold (above 255,
+// or 255 itself, which ends a line) is written in the wide form: its length
+// line is "u" and the byte count, and its text line holds each 16-bit
+// character in the 1 to 3 bytes of its UTF-8 form (a surrogate half on its
+// own), so every string reads back exactly. Strings without such characters
+// keep the 8-bit form, so their files stay as they were.
+constexpr char kWideLengthPrefix = 'u';
+
+bool needsWideForm(WStringView text) {
+  return std::any_of(text.begin(), text.end(), [](WChar c) { return c >= 255; });
+}
+
+std::string wideText(WStringView text) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (WChar c : text) {
+    if (c == u'\n') {
+      out.push_back('?');  // a line end cannot stand in a text line
+    } else if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+// Decodes a text line of the wide form; false for bytes that no writer of it
+// produces.
+bool parseWideText(std::string_view bytes, WString& text) {
+  text.clear();
+  auto continuation = [&](std::size_t i) {
+    return i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
+  };
+  for (std::size_t i = 0; i < bytes.size();) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      text.push_back(b);
+      i += 1;
+    } else if ((b & 0xE0) == 0xC0 && continuation(i + 1)) {
+      text.push_back(static_cast<WChar>(((b & 0x1F) << 6) | (bytes[i + 1] & 0x3F)));
+      i += 2;
+    } else if ((b & 0xF0) == 0xE0 && continuation(i + 1) && continuation(i + 2)) {
+      text.push_back(static_cast<WChar>(((b & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) |
+                                        (bytes[i + 2] & 0x3F)));
+      i += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool parseInteger(std::string_view text, int64_t low, int64_t high, int64_t& value) {
+  text = trimNumber(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int64_t parsed = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return false;
+  if (parsed < low || parsed > high) return false;
+  value = parsed;
+  return true;
+}
+
 }  // namespace
 
 void Archive::reset(Mode mode) {
@@ -216,14 +285,7 @@ Archive::LineRead Archive::readFieldLine(std::size_t maxBytes, std::string_view&
 bool Archive::readInteger(int64_t low, int64_t high, int64_t& value) {
   std::string_view line;
   if (readFieldLine(kMaxNumberLine, line) != LineRead::Ok) return false;
-  std::string_view text = trimNumber(line);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  int64_t parsed = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return false;
-  if (parsed < low || parsed > high) return false;
-  value = parsed;
-  return true;
+  return parseInteger(line, low, high, value);
 }
 
 // ---- Fields -----------------------------------------------------------------
@@ -278,6 +340,13 @@ bool Archive::serialize(double& value) {
 
 bool Archive::serialize(WString& value) {
   if (canWrite()) {
+    if (needsWideForm(value)) {
+      std::string line = wideText(value);
+      if (line.compare(0, kMarkerPrefix, kMarker, kMarkerPrefix) == 0) line[0] = '?';
+      writeLine(kWideLengthPrefix + std::to_string(line.size()));
+      writeLine(line);
+      return true;
+    }
     int length = static_cast<int>(std::min<std::size_t>(value.size(), INT_MAX));
     writeLine(std::to_string(length));
     if (length == 0) return true;
@@ -305,8 +374,13 @@ bool Archive::serializeShortString(WString& value, std::size_t capacity) {
 
 bool Archive::readString(WString& value, int maxLength) {
   if (!canRead()) return false;
+  std::string_view lengthLine;
+  if (readFieldLine(kMaxNumberLine, lengthLine) != LineRead::Ok) return false;
+  lengthLine = trimNumber(lengthLine);
+  if (!lengthLine.empty() && lengthLine.front() == kWideLengthPrefix)
+    return readWideString(lengthLine.substr(1), value, maxLength);
   int64_t length = 0;
-  if (!readInteger(INT_MIN, INT_MAX, length)) return false;
+  if (!parseInteger(lengthLine, INT_MIN, INT_MAX, length)) return false;
   if (length == 0) {
     value.clear();
     return true;
@@ -333,6 +407,27 @@ bool Archive::readString(WString& value, int maxLength) {
   return true;
 }
 
+// The text line of a wide-form string whose byte count is `countText`.
+bool Archive::readWideString(std::string_view countText, WString& value, int maxLength) {
+  int64_t bytes = 0;
+  // A count the writer cannot have written has no text line either.
+  if (!parseInteger(countText, 1, int64_t(kMaxStringLength) * 3, bytes)) {
+    value.clear();
+    return false;
+  }
+  std::string_view line;
+  LineRead read = readFieldLine(static_cast<std::size_t>(bytes) + 3, line);
+  if (read == LineRead::Missing || read == LineRead::Marker) return false;
+  WString text;
+  if (read == LineRead::TooLong || !parseWideText(line.substr(0, static_cast<std::size_t>(bytes)), text) ||
+      text.size() > static_cast<std::size_t>(maxLength)) {
+    value.clear();
+    return false;
+  }
+  value = std::move(text);
+  return true;
+}
+
 // ---- Sections ---------------------------------------------------------------
 
 bool Archive::beginSection() {
@@ -354,7 +449,16 @@ bool Archive::beginSection() {
   return true;
 }
 
-bool Archive::endSection() {
+bool Archive::endSection() { return endSection(nullptr); }
+
+void Archive::writeKeptLines(std::string_view lines) {
+  if (!canWrite() || lines.empty()) return;
+  m_content.append(lines);
+  // Kept lines always end with a line end; one is added should they not.
+  if (!isLineEnd(m_content.back())) m_content.push_back(kLineEnd);
+}
+
+bool Archive::endSection(std::string* unknownFields) {
   if (canWrite()) {
     writeLine(kMarkerLine);
     m_insideSection = false;
@@ -372,10 +476,13 @@ bool Archive::endSection() {
   // Skip the fields a newer writer added, up to and including the marker.
   while (m_position < m_content.size()) {
     bool marker = atMarker();
+    const std::size_t lineStart = m_position;
     std::string_view line;
     readRawLine(std::string::npos, line);
     if (marker) return true;
+    if (unknownFields) unknownFields->append(m_content, lineStart, m_position - lineStart);
   }
+  if (unknownFields) unknownFields->clear();
   m_failed = true;
   return false;
 }

@@ -90,6 +90,13 @@ class Archive {
 
   bool beginSection();
   bool endSection();
+  // Reading: as endSection(), and the lines skipped before the marker (the
+  // fields this reader does not know) are appended to `unknownFields` as they
+  // stand in the file. Writing: as endSection().
+  bool endSection(std::string* unknownFields);
+  // Writing: lines kept by endSection(std::string*), written back unchanged
+  // so that a file keeps the fields this program does not interpret.
+  void writeKeptLines(std::string_view lines);
 
   // Moves the read position to the start of the k-th line before the next
   // marker line (k = 1: the line just before it). False, with the position
@@ -132,6 +139,7 @@ class Archive {
   std::size_t lineEnd(std::size_t from) const;
   bool readInteger(int64_t low, int64_t high, int64_t& value);
   bool readString(WString& value, int maxLength);
+  bool readWideString(std::string_view countText, WString& value, int maxLength);
   bool canRead() const { return m_mode == Mode::Reading && !m_failed && !m_endOfSection; }
   bool canWrite() const { return m_mode == Mode::Writing && !m_failed; }
 

@@ -76,6 +76,7 @@ void Entry::clearResult() {
   result = EntryResult{};
   evaluated = false;
   view.reset();
+  angleMarker.clear();
 }
 
 }  // namespace vantrel

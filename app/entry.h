@@ -13,6 +13,7 @@
 #include "lang/instr.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vantrel {
@@ -80,6 +81,14 @@ struct Entry {
   // Set once the entry has a result or an error to show.
   bool evaluated = false;
   std::shared_ptr<ResultView> view;
+  // "Deg" or "Rad" beside a result that depends on the angle unit.
+  WString angleMarker;
+  // Fields of the entry's sections in its notebook file that this program
+  // does not interpret (the settings of plot and statistics views, fields of
+  // a newer version), as the file holds them: saving writes them back, so a
+  // notebook survives open and save unchanged.
+  std::string keptEntryFields;
+  std::string keptViewFields;
 
   // The rows' texts joined by line ends.
   WString text() const;

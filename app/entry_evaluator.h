@@ -35,6 +35,9 @@ struct EvaluationContext {
   // Where include("name") looks for a relative name after the notebook's
   // own folder; LoadList and LoadMatrix read in its "Data" folder.
   FilePath documentsFolder;
+  // Where include("name") looks first for a relative name when the notebook
+  // has no file of its own (the terminal's working directory); may be empty.
+  FilePath workingFolder;
 };
 
 class EntryEvaluator {

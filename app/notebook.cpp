@@ -88,9 +88,20 @@ void serializeEntry(Archive& a, Entry& e) {
   }
 }
 
+// Ends a section: the fields not read are kept in `kept` when reading, and
+// written back from it when writing.
+bool endSectionKeeping(Archive& a, std::string& kept) {
+  if (a.isWriting()) {
+    a.writeKeptLines(kept);
+    return a.endSection();
+  }
+  kept.clear();
+  return a.endSection(&kept);
+}
+
 // The view section of scripts: the texts of the "Name" and "Parameters"
-// boxes. Plot and statistics views have their own fields, read by their
-// views; a reader without them skips the section.
+// boxes. Plot and statistics views have their own fields, which are kept as
+// the file holds them and written back unchanged.
 void serializeView(Archive& a, Entry& e) {
   a.beginSection();
   if (e.type == EntryType::Script) {
@@ -109,7 +120,7 @@ void serializeView(Archive& a, Entry& e) {
       }
     }
   }
-  a.endSection();
+  endSectionKeeping(a, e.keptViewFields);
 }
 
 }  // namespace
@@ -155,7 +166,7 @@ bool Notebook::serialize(Archive& a) {
       Entry& e = m_entries.at(i);
       a.beginSection();
       serializeEntry(a, e);
-      a.endSection();
+      endSectionKeeping(a, e.keptEntryFields);
       if (entryTypeHasView(e.type)) serializeView(a, e);
     }
     a.serialize(m_counter);
@@ -178,7 +189,7 @@ bool Notebook::serialize(Archive& a) {
   for (auto& e : entries) {
     if (!a.beginSection()) return false;
     serializeEntry(a, *e);
-    if (!a.endSection()) return false;
+    if (!endSectionKeeping(a, e->keptEntryFields)) return false;
     if (entryTypeHasView(e->type)) serializeView(a, *e);
     if (a.hasFailed()) return false;
   }

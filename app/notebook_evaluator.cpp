@@ -128,7 +128,7 @@ bool isIncludeCall(const Expr* e) {
 // An include entry takes the functions of its file and shows them.
 void evaluateInclude(Entry& entry, const Expr* call, const EvaluationContext& context) {
   entry.type = EntryType::Include;
-  FilePath folder;
+  FilePath folder = context.workingFolder;
   if (context.notebook && !context.notebook->path().empty())
     folder = context.notebook->path().parent_path();
   errorRecord().clear();
@@ -256,7 +256,7 @@ void StackMachineEvaluator::evaluate(Entry& entry, const EvaluationContext& cont
   print.exact = evalMode() == EvalMode::Exact;
   const Expr* shown = result;
   auto approximate = [&] {
-    Expr* numeric = hookApproximate(deepCopy(shown));
+    Expr* numeric = approximateInEntryModes(shown);
     if (numeric && !nodePool().outOfMemory()) shown = numeric;
   };
   // Only entries in script form (rows without labels) alternate between
@@ -273,6 +273,7 @@ void StackMachineEvaluator::evaluate(Entry& entry, const EvaluationContext& cont
     approximate();
   errorRecord().clear();  // a failed approximation leaves the exact display
   entry.view = std::make_shared<ExprResultView>(shown, print);
+  entry.angleMarker = angleMarker(shown);
   entry.result = EntryResult{};
   entry.evaluated = true;
   if (scriptForm) entry.decimalFlag = !entry.decimalFlag;

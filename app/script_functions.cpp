@@ -92,11 +92,15 @@ void recordMessage(std::u16string_view message) {
   errorRecord().recordWithState(ErrorState::UserMessage, -1, u"", message);
 }
 
+// A file that is not there is an error of the include, not a message: the
+// terminal reports it with a failing status.
+void recordFileNotFound() { errorRecord().record(-1, u"", messages::kFileNotFound); }
+
 // The script entries of the notebook at `path` as functions of `functions`.
 bool includeNotebook(const FilePath& path, CodeFileRegistry& functions) {
   Notebook notebook;
   if (!notebook.load(path, {})) {
-    recordMessage(messages::kFileNotFound);
+    recordFileNotFound();
     return false;
   }
   EntryList& entries = notebook.entries();
@@ -152,7 +156,7 @@ bool includeFunctions(Entry& entry, WStringView name, const FilePath& notebookFo
   const bool codeFile = endsWith(name, u".vtc");
   FilePath path = resolveInclude(name, notebookFolder, documentsFolder);
   if (path.empty() || (!codeFile && !isNotebookPath(path))) {
-    recordMessage(messages::kFileNotFound);
+    recordFileNotFound();
     return false;
   }
   auto functions = std::make_shared<CodeFileRegistry>();

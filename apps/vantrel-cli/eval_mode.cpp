@@ -50,6 +50,7 @@ void printJson(const EntryOutcome& o) {
                      ",\"text\":" + jsonOrNull(o.text, !failed) +
                      ",\"decimal\":" + jsonOrNull(o.decimal, !failed) +
                      ",\"latex\":" + jsonOrNull(o.latex, !failed) +
+                     ",\"angle\":" + jsonOrNull(o.angle, !o.angle.empty()) +
                      ",\"status\":" + jsonString(o.status) +
                      ",\"function\":" + jsonOrNull(o.function, !o.function.empty()) +
                      ",\"line\":" + (o.line > 0 ? std::to_string(o.line) : "null") +

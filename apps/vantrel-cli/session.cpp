@@ -2,6 +2,7 @@
 
 #include "app/code_file.h"
 #include "app/entry_evaluator.h"
+#include "app/entry_run.h"
 #include "apps/vantrel-cli/cancel_signals.h"
 #include "core/error_record.h"
 #include "core/eval_mode.h"
@@ -16,6 +17,8 @@
 #include "ui/platform/files.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 
 namespace vantrel::cli {
 
@@ -86,6 +89,9 @@ EntryOutcome Session::evaluate(const std::string& utf8) {
   context.cancelRequested = takeCancelRequest;
   context.smartSolve = m_settings.smartSolve;
   context.documentsFolder = m_documents;
+  // A relative include("name") is looked up where the terminal is first.
+  std::error_code ec;
+  context.workingFolder = std::filesystem::current_path(ec);
   m_engine.evaluator().evaluate(entry, context);
 
   const EntryResult& result = entry.result;
@@ -104,12 +110,13 @@ EntryOutcome Session::evaluate(const std::string& utf8) {
       out.latex = toLatex(value, exact);
       PrintSettings decimal = m_print;
       decimal.exact = false;
-      Expr* numeric = hookApproximate(deepCopy(value));
+      Expr* numeric = approximateInEntryModes(value);
       out.decimal = numeric ? toUtf8(toHumanText(numeric, decimal)) : out.text;
       out.latexDecimal = numeric ? toLatex(numeric, decimal) : out.latex;
     } else {
       out.text = out.decimal = out.shown;
     }
+    out.angle = toUtf8(entry.angleMarker);
   } else {
     out.function = toUtf8(result.functionName);
     out.line = result.line;

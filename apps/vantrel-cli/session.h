@@ -27,6 +27,7 @@ struct EntryOutcome {
   std::string decimal;  // text form after numeric evaluation
   std::string latex;    // LaTeX of the exact result (empty on failure)
   std::string latexDecimal;  // LaTeX after numeric evaluation
+  std::string angle;    // "Deg" or "Rad" when the result depends on the angle unit
   std::string status;   // "ok", "error", "cancelled", "out of memory", "message"
   std::string function; // the function or script named with the error
   int line = 0;         // 1-based, 0 when none

@@ -321,7 +321,8 @@ TEST(Archive, StringLimits) {
 
 TEST(Archive, TextThatCannotStandInALineDoesNotBreakTheFile) {
   // A line end, byte 255, a character above 255 (whose low byte is 10) and a
-  // leading marker would each corrupt the lines after them.
+  // leading marker would each corrupt the lines after them. The line end is
+  // replaced; the other two are kept by the wide form of the string.
   WString bad = u"a\nb";
   bad.push_back(WChar(255));
   bad.push_back(WChar(0x010A));
@@ -344,7 +345,7 @@ TEST(Archive, TextThatCannotStandInALineDoesNotBreakTheFile) {
   EXPECT_TRUE(in.serialize(b));
   EXPECT_TRUE(in.serialize(c));
   EXPECT_TRUE(in.endSection());
-  EXPECT_EQ(a, u"a?b??");
+  EXPECT_EQ(a, u"a?b\u00ff\u010a");
   EXPECT_EQ(b.size(), markerLike.size());
   EXPECT_EQ(b.substr(1), markerLike.substr(1));
   EXPECT_EQ(c, 7);

@@ -363,26 +363,29 @@ TEST_F(IncludeTest, CodeFilesOfTheProgramFolderAreLoadedAtStartUp) {
   m_app.startUp();
 }
 
-TEST_F(IncludeTest, MissingFilesAndNotebooksWithoutScriptsAreMessages) {
+TEST_F(IncludeTest, MissingFilesAreErrorsAndNotebooksWithoutScriptsMessages) {
   writeLibrary(m_dir / "docs");
   Notebook empty;
   ASSERT_TRUE(empty.save(m_dir / "docs" / "plain.vt"));
   std::filesystem::create_directories(m_dir / "docs" / "folder.vt");
   struct Case {
     const char16_t* input;
+    EntryStatus status;
     const char16_t* message;
   };
   const Case cases[] = {
-      {u"include(\"missing.vt\")", u"File not found."},
-      {u"include(\"lib\")", u"File not found."},         // a notebook's name ends in .vt
-      {u"include(\"folder.vt\")", u"File not found."},   // only regular files
-      {u"include(\"plain.vt\")", u"No scripts found."},
+      {u"include(\"missing.vt\")", EntryStatus::Error, u"File not found."},
+      // a notebook's name ends in .vt
+      {u"include(\"lib\")", EntryStatus::Error, u"File not found."},
+      // only regular files
+      {u"include(\"folder.vt\")", EntryStatus::Error, u"File not found."},
+      {u"include(\"plain.vt\")", EntryStatus::Message, u"No scripts found."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.input));
     const Entry& e = solve(c.input);
     EXPECT_EQ(e.type, EntryType::Include);
-    EXPECT_EQ(e.result.status, EntryStatus::Message);
+    EXPECT_EQ(e.result.status, c.status);
     EXPECT_EQ(e.result.message, c.message);
     EXPECT_FALSE(e.included);
   }

@@ -186,6 +186,9 @@ void NotebookScreen::paintEntry(Entry& e, const EntryBox& box, bool selected) {
       ViewSize size = e.view->measure(m_theme.fonts, width);
       int x = std::max(area.left + margin, area.right - margin - size.width);
       e.view->draw(m_fb, m_theme.fonts, x, resultTop, width);
+      // The angle unit a circular result was computed in, at the left.
+      if (!e.angleMarker.empty() && x > area.left + margin + m_theme.font().textWidth(e.angleMarker))
+        m_fb.drawText(m_theme.font(), area.left + margin, resultTop, e.angleMarker, m_theme.dimText);
     }
   }
   m_fb.horizontalLine(area.left, area.right - 1, y + box.height - 1, m_theme.frame);
