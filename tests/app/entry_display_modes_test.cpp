@@ -3,7 +3,7 @@
 // the angle unit carries the "Deg" or "Rad" marker. Expected decimals are
 // sin(31°) = 0.515038…, sin(31) = −0.404037… and cos(31°) = 0.857167…
 // (python3-mpmath).
-#include "app/notebook_evaluator.h"
+#include "app/engine.h"
 
 #include "app/application.h"
 #include "support/temp_folder.h"
@@ -20,7 +20,7 @@ namespace {
 class EntryDisplayModesTest : public ::testing::Test {
  protected:
   EntryDisplayModesTest()
-      : m_dir("vantrel-display-modes"), m_app(m_store, m_evaluator, m_dir / "home", m_dir / "docs") {
+      : m_dir("vantrel-display-modes"), m_app(m_store, m_engine.evaluator(), m_dir / "home", m_dir / "docs") {
     m_app.startUp();
   }
   ~EntryDisplayModesTest() override { m_app.shutDown(); }
@@ -39,7 +39,7 @@ class EntryDisplayModesTest : public ::testing::Test {
 
   TempFolder m_dir;
   MemoryKeyValueStore m_store;
-  StackMachineEvaluator m_evaluator;
+  Engine m_engine;
   Application m_app;
 };
 
