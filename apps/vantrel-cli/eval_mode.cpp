@@ -50,12 +50,12 @@ void printJson(const EntryOutcome& o) {
                      ",\"text\":" + jsonOrNull(o.text, !failed) +
                      ",\"decimal\":" + jsonOrNull(o.decimal, !failed) +
                      ",\"latex\":" + jsonOrNull(o.latex, !failed) +
-                     ",\"angle\":" + jsonOrNull(o.angle, !o.angle.empty()) +
                      ",\"status\":" + jsonString(o.status) +
                      ",\"function\":" + jsonOrNull(o.function, !o.function.empty()) +
                      ",\"line\":" + (o.line > 0 ? std::to_string(o.line) : "null") +
                      ",\"message\":" + jsonOrNull(o.message, !o.message.empty()) +
                      ",\"detail\":" + jsonOrNull(o.detail, !o.detail.empty()) +
+                     ",\"angle\":" + jsonOrNull(o.angle, !o.angle.empty()) +
                      ",\"ms\":" + ms + "}\n";
   std::fputs(line.c_str(), stdout);
 }
