@@ -91,7 +91,9 @@ std::string notebookWithViews() {
   bytes += "4\n5\n10\n40\n1\n";
   bytes += entry("1\n0\nu16\n\xce\xa9 = \xe2\x88\x9e and \xe2\x9c\x93\n", 0, "");
   bytes += entry("2\n6\nx-min=\n2\n-5\n0\n6\nsin(x)\n", 1, "");
-  bytes += kMarker + "-5\n5\n1\n16711680\n3\nx-axis label\n" + kMarker;
+  // The graph page's settings (a count and values), then fields of a later
+  // version.
+  bytes += kMarker + "3\n-5\n5\n1.5\n16711680\n12\nx-axis label\n" + kMarker;
   bytes += entry("1\n0\n9\n{1,2,3,4}\n", 2, "");
   bytes += kMarker + "2\n0\n1\n" + kMarker;
   bytes += entry("1\n0\n3\n1+1\n", 3, "42\nnewer field\n");
