@@ -9,6 +9,7 @@
 // expansion too large to show stops at once with the out-of-memory flag.
 #include "algebra/polynomial.h"
 
+#include "algebra/canonical_compare.h"
 #include "algebra/canonical_form.h"
 #include "core/expr_builders.h"
 #include "core/node_pool.h"
@@ -248,6 +249,16 @@ class Expander {
       s->children[k++] = p;
     }
     if (pool.outOfMemory()) return nullptr;
+    // When every atom is a symbol the terms are distinct monomials: each is
+    // brought into canonical form and the sum only needs sorting, which
+    // spares canonicalize its search for like terms among hundreds of terms.
+    bool symbolsOnly = true;
+    for (const Expr* a : m_atoms) symbolsOnly = symbolsOnly && a->kind == ExprKind::Symbol;
+    if (symbolsOnly && s->count > 1) {
+      for (uint32_t i = 0; i < s->count; ++i) canonicalize(s->children[i]);
+      sortOperands(s);
+      return pool.outOfMemory() ? nullptr : s;
+    }
     canonicalize(s);
     return pool.outOfMemory() ? nullptr : s;
   }

@@ -165,12 +165,16 @@ Expr* rationalRoots(const std::vector<Expr*>& coefficients, WStringView x) {
     c.erase(c.begin());
     ++zeros;
   }
+  // The search is bounded by a budget of coefficient operations, so that a
+  // polynomial with huge, highly divisible coefficients ends quickly.
+  double budget = 2e7;
   bool progress = true;
   while (progress && c.size() > 2) {
     progress = false;
     const std::vector<long long> ps = divisors(std::llround(c.front()));
     const std::vector<long long> qs = divisors(std::llround(c.back()));
-    if (ps.size() * qs.size() > 200000) break;
+    budget -= 2.0 * static_cast<double>(ps.size() * qs.size() * c.size());
+    if (budget < 0) break;
     for (long long q : qs) {
       for (long long p0 : ps) {
         for (long long p : {p0, -p0}) {

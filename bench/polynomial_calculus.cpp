@@ -49,9 +49,11 @@ void BM_Differentiate200Nodes(benchmark::State& state) {
   ScopedEvalModes modes(EvalMode::Exact, AngleMode::Radians);
   uint32_t nodes = 0;
   for (auto _ : state) {
+    state.PauseTiming();
     nodePool().rewind();
     Expr* f = twoHundredNodes();
     nodes = nodeCount(f);
+    state.ResumeTiming();
     benchmark::DoNotOptimize(differentiateTimes(f, u"x", 1));
   }
   state.counters["input_nodes"] = nodes;

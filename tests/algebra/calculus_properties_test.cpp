@@ -138,6 +138,7 @@ TEST_F(CalculusProperties, ExpansionKeepsTheValueAndLeavesNoProductOfSums) {
     f = canonicalize(f);
     Expr* e = expand(f);
     ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(isCanonical(e)) << debugForm(e);
     for (uint32_t i = 0; e->kind == ExprKind::Sum && i < e->count; ++i) {
       const Expr* term = e->child(i);
       EXPECT_FALSE(term->kind == ExprKind::Product && containsKind(term, ExprKind::Sum)) << debugForm(e);
