@@ -24,6 +24,8 @@ namespace {
 // More terms than this can never be shown: each needs at least one node of
 // a pool that holds at most 16000.
 constexpr size_t kMaxTerms = 16000;
+// Term products all multiplications of one expansion may compute together.
+constexpr double kMaxWork = 2e6;
 
 using Exponents = std::vector<int>;
 using Terms = std::map<Exponents, Complex>;
@@ -66,7 +68,14 @@ class Expander {
   }
 
   bool multiplyInto(const Terms& a, const Terms& b, Terms& out) {
-    if (tooLarge(a.size() * b.size() / 4 + 1)) return false;  // a cheap early bound
+    // The work of all multiplications together is bounded as well: a result
+    // that needs more term products than this could not be shown anyway
+    // (its coefficients overflow or its terms exceed the pool).
+    m_work += static_cast<double>(a.size()) * static_cast<double>(b.size());
+    if (m_work > kMaxWork) {
+      nodePool().markOutOfMemory();
+      return false;
+    }
     Terms r;
     for (const auto& [ea, ca] : a) {
       for (const auto& [eb, cb] : b) addTerm(r, plus(ea, eb), ca * cb);
@@ -264,6 +273,7 @@ class Expander {
   }
 
   std::vector<Expr*> m_atoms;
+  double m_work = 0;
 };
 
 }  // namespace
