@@ -4,30 +4,20 @@
 #include "algebra/canonical_steps.h"
 #include "algebra/simplification_rules.h"
 #include "core/expr_builders.h"
+#include "core/math_constants.h"
 #include "core/node_pool.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr double kPiValue = 3.141592653589793;
-constexpr double kEValue = 2.718281828459045;
-constexpr double kGammaValue = 0.5772156649015329;
-
 using canonical::becomeNumber;
 using canonical::classedOf;
 
 bool approximateSymbol(Expr* e) {
-  double value;
-  if (isSymbolNamed(e, CharCode::Pi)) {
-    value = kPiValue;
-  } else if (isSymbolNamed(e, CharCode::E)) {
-    value = kEValue;
-  } else if (isSymbolNamed(e, CharCode::Gamma)) {
-    value = kGammaValue;
-  } else {
+  double value = 0;
+  if (e->kind != ExprKind::Symbol || e->nameView().size() != 1 || !constantSignValue(e->nameView()[0], value))
     return false;
-  }
   becomeNumber(e, ClassedNumber{Complex(value)});
   return true;
 }

@@ -24,22 +24,6 @@ bool integerArgument(const Expr* e, long long& n) {
   return true;
 }
 
-bool isMatrix(const Expr* e, uint32_t* rows, uint32_t* cols) {
-  if (e->kind != ExprKind::List || e->count == 0 || e->child(0)->kind != ExprKind::List) return false;
-  const uint32_t c = e->child(0)->count;
-  if (c == 0) return false;
-  for (uint32_t i = 0; i < e->count; ++i) {
-    const Expr* row = e->child(i);
-    if (row->kind != ExprKind::List || row->count != c) return false;
-    for (uint32_t j = 0; j < c; ++j) {
-      if (row->child(j)->kind == ExprKind::List) return false;
-    }
-  }
-  if (rows) *rows = e->count;
-  if (cols) *cols = c;
-  return true;
-}
-
 bool isFlatList(const Expr* e) {
   if (e->kind != ExprKind::List) return false;
   for (uint32_t i = 0; i < e->count; ++i) {
@@ -60,8 +44,8 @@ bool equalsIgnoringCase(WStringView text, std::string_view ascii) {
   return true;
 }
 
-Expr* fail(uint8_t code, std::string_view message, WStringView detail) {
-  errorRecord().recordFunction(code, toWString(message), detail);
+Expr* fail(uint8_t code, WStringView message, WStringView detail) {
+  errorRecord().recordFunction(code, WString(message), detail);
   return nullptr;
 }
 

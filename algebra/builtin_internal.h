@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/expr.h"
+#include "algebra/builtin_messages.h"
 #include "core/wstring.h"
 
 #include <cstdint>
@@ -26,15 +27,13 @@ Expr* tooManyElements();
 bool realArgument(const Expr* e, double& x);
 // A real number truncated to an integer, within ±2^31.
 bool integerArgument(const Expr* e, long long& n);
-// A List of r >= 1 Lists of the same count c >= 1 whose entries are not Lists.
-bool isMatrix(const Expr* e, uint32_t* rows = nullptr, uint32_t* cols = nullptr);
 // A List none of whose elements is a List.
 bool isFlatList(const Expr* e);
 // ASCII comparison ignoring letter case.
 bool equalsIgnoringCase(WStringView text, std::string_view ascii);
 
 // Records `message` (and `detail`) for function `code` and returns null.
-Expr* fail(uint8_t code, std::string_view message, WStringView detail = {});
+Expr* fail(uint8_t code, WStringView message, WStringView detail = {});
 
 // A copy of f with every subtree structurally equal to `from` replaced by
 // `to` (shared); null (out of memory flagged) when f is too deep.

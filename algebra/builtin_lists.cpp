@@ -99,7 +99,7 @@ Expr* size(Expr* call) {
   if (call->count != 1) return nullptr;
   const Expr* a = call->child(0);
   uint32_t rows = 0, cols = 0;
-  if (isMatrix(a, &rows, &cols)) {
+  if (isMatrix(a, rows, cols)) {
     Expr* shape = list(2);
     shape->children[0] = number(rows);
     shape->children[1] = number(cols);
@@ -129,7 +129,7 @@ Expr* listOf(Expr* call) {
   if (call->count != 1) return nullptr;
   const Expr* a = call->child(0);
   uint32_t rows = 0, cols = 0;
-  if (isMatrix(a, &rows, &cols)) {
+  if (isMatrix(a, rows, cols)) {
     Expr* flat = list(rows * cols);
     for (uint32_t i = 0; i < rows; ++i) {
       for (uint32_t j = 0; j < cols; ++j) flat->children[i * cols + j] = a->child(i)->child(j);
@@ -207,8 +207,8 @@ Expr* append(Expr* call) {
   }
   if (a->kind != ExprKind::List) return nullptr;
   uint32_t rowsA = 0, colsA = 0, rowsB = 0, colsB = 0;
-  const bool matrixA = isMatrix(a, &rowsA, &colsA);
-  if (matrixA && isMatrix(b, &rowsB, &colsB)) {
+  const bool matrixA = isMatrix(a, rowsA, colsA);
+  if (matrixA && isMatrix(b, rowsB, colsB)) {
     if (colsA != colsB) return nullptr;
   } else if (matrixA) {
     if (b->kind != ExprKind::List || b->count != colsA) return nullptr;
@@ -233,7 +233,7 @@ namespace {
 // single number.
 bool vectorElements(Expr* v, std::vector<Expr*>& out) {
   uint32_t rows = 0, cols = 0;
-  if (isMatrix(v, &rows, &cols)) {
+  if (isMatrix(v, rows, cols)) {
     if (rows != 1 && cols != 1) return false;
     for (uint32_t i = 0; i < rows; ++i) {
       for (uint32_t j = 0; j < cols; ++j) out.push_back(v->child(i)->child(j));
@@ -285,7 +285,7 @@ Expr* norm(Expr* call) {
 // Choose(test1, value1, test2, value2, …): the value after the first test
 // that is a non-zero number.
 Expr* choose(Expr* call) {
-  if (call->count < 2 || call->count % 2 != 0) return fail(call->tag, "Not enough parameters");
+  if (call->count < 2 || call->count % 2 != 0) return fail(call->tag, messages::kNotEnoughParameters);
   for (uint32_t i = 0; i + 1 < call->count; i += 2) {
     const Expr* test = call->child(i);
     if (isNumber(test) && !isZero(test)) return call->child(i + 1);
@@ -300,7 +300,7 @@ Expr* evalAt(Expr* call) {
   Expr* f = call->child(0);
   if (call->count == 2) {
     WString name;
-    if (!findSingleVariable(f, name)) return fail(call->tag, "Too many variables");
+    if (!findSingleVariable(f, name)) return fail(call->tag, messages::kTooManyVariables);
     if (name.empty()) return f;
     return substitute(f, symbol(name), call->child(1));
   }
@@ -327,13 +327,13 @@ Expr* table(Expr* call) {
   Expr* f = call->child(0);
   Expr* range = call->child(1);
   Expr* y = call->child(2);
-  if (range->kind != ExprKind::List || range->count != 4) return fail(id, "Parameter 2 is not a list of length 4");
-  if (y->kind != ExprKind::Symbol) return fail(id, "Parameter 3 is not a variable");
+  if (range->kind != ExprKind::List || range->count != 4) return fail(id, messages::kSecondNotRange);
+  if (y->kind != ExprKind::Symbol) return fail(id, messages::kThirdNotVariable);
   Expr* x = range->child(0);
   std::vector<WString> names;
   collectVariables(f, names);
   if (x->kind != ExprKind::Symbol || names.size() > 1 || (names.size() == 1 && names[0] != x->nameView())) {
-    return fail(id, "Too many variables");
+    return fail(id, messages::kTooManyVariables);
   }
   double start = 0, end = 0, step = 0;
   if (!realArgument(range->child(1), start) || !realArgument(range->child(2), end) ||
@@ -406,7 +406,7 @@ Expr* functionLoop(Expr* call) {
 namespace {
 
 Expr* replaceAt(Expr* call, int depth) {
-  if (call->count != 3) return fail(call->tag, "This function takes 3 parameters.");
+  if (call->count != 3) return fail(call->tag, messages::kTakesThreeParameters);
   Expr* result = substitute(call->child(0), call->child(1), call->child(2));
   if (!result || result->kind != ExprKind::Call || isUserCall(result)) return result;
   if (result->tag == FunctionId::Replace && depth < kMaxReplaceDepth) {

@@ -82,7 +82,7 @@ Expr* polishNumberCall(Expr* call) {
   if (call->count != 1 && call->count != 2) return nullptr;
   double tolerance = kPolishTolerance;
   if (call->count == 2 && !realArgument(call->child(1), tolerance)) {
-    return fail(call->tag, "Parameter 2 is not a real number");
+    return fail(call->tag, messages::kSecondNotReal);
   }
   Expr* a = approximatedCopy(call->child(0));
   if (!a || !isFiniteNumber(a)) return nullptr;

@@ -15,7 +15,6 @@ namespace vantrel {
 namespace {
 
 using builtin::fail;
-using builtin::isMatrix;
 
 std::array<BuiltinFamilyHandler, kBuiltinFamilyCount> g_families{};
 
@@ -52,7 +51,7 @@ Expr* inTheOnlyVariable(Expr* call) {
     suggestion += u"(";
     suggestion += printedText(a);
     suggestion += u",x)";
-    return fail(call->tag, "Please specify a variable", suggestion);
+    return fail(call->tag, messages::kSpecifyVariable, suggestion);
   }
   return dispatchBuiltin(callWith(call->tag, {a, symbol(name)}));
 }
@@ -122,7 +121,7 @@ Expr* matrixFunction(Expr* call) {
   const bool needsMatrix = id != FunctionId::Transpose && id != FunctionId::Identity && id != FunctionId::Reshape &&
                            id != FunctionId::MatrixPower && id != FunctionId::Dot && id != FunctionId::Cross;
   if (needsMatrix && call->count == 1 && !isMatrix(call->child(0))) {
-    return fail(id, "Parameter 1 is not a matrix");
+    return fail(id, messages::kNotAMatrix);
   }
   return forward(call);
 }
@@ -130,7 +129,7 @@ Expr* matrixFunction(Expr* call) {
 Expr* differentiate(Expr* call) {
   if (call->count == 1) return inTheOnlyVariable(call);
   if (call->count < 2 || call->count > 3) return nullptr;
-  if (call->child(1)->kind != ExprKind::Symbol) return fail(call->tag, "Parameter 2 is not a variable");
+  if (call->child(1)->kind != ExprKind::Symbol) return fail(call->tag, messages::kSecondNotVariable);
   if (call->count == 3) {
     long long n = 0;
     if (!builtin::integerArgument(call->child(2), n)) return nullptr;
@@ -143,14 +142,14 @@ Expr* integrateOrLimit(Expr* call) {
   const uint8_t id = call->tag;
   if (id == FunctionId::SimpleIntegrate && call->count == 1) return inTheOnlyVariable(call);
   if (id == FunctionId::SimpleIntegrate && call->count == 2 && call->child(1)->kind != ExprKind::Symbol) {
-    WString message = u"Parameter 2 is ";
+    WString message(messages::kSecondIs);
     message += printedText(call->child(1));
-    message += u" and is not a variable.";
+    message += messages::kIsNoVariable;
     errorRecord().recordFunction(id, message);
     return nullptr;
   }
   if (id == FunctionId::SimpleLimit && call->count >= 3 && call->child(1)->kind != ExprKind::Symbol) {
-    return fail(id, "Parameter 2 is not a variable");
+    return fail(id, messages::kSecondNotVariable);
   }
   return forward(call);
 }
@@ -165,7 +164,7 @@ Expr* polynomialFunction(Expr* call) {
   }
   if (oneVariable && call->count == 1) return inTheOnlyVariable(call);
   if (id == FunctionId::Degree && call->count == 2 && call->child(1)->kind != ExprKind::Symbol) {
-    return fail(id, "Parameter 2 is not a variable");
+    return fail(id, messages::kSecondNotVariable);
   }
   if (id == FunctionId::IsPoly) {
     if (call->count != 2) return nullptr;

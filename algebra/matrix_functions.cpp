@@ -27,7 +27,7 @@ struct Shape {
   uint32_t cols = 0;
 };
 
-bool matrixShape(const Expr* e, Shape& s) { return builtin::isMatrix(e, &s.rows, &s.cols); }
+bool matrixShape(const Expr* e, Shape& s) { return isMatrix(e, s.rows, s.cols); }
 
 Expr* entry(const Expr* m, uint32_t i, uint32_t j) { return m->child(i)->child(j); }
 
@@ -284,9 +284,9 @@ Expr* inverse(Expr* m) {
 
 // --- Shapes ------------------------------------------------------------------------
 
-// Transpose: a matrix's c×r transpose; a flat List as a column; anything else
-// is its own transpose.
-Expr* transpose(Expr* a) {
+}  // namespace
+
+Expr* transposed(Expr* a) {
   Shape s;
   if (matrixShape(a, s)) {
     Expr* t = emptyMatrix({s.cols, s.rows});
@@ -302,6 +302,8 @@ Expr* transpose(Expr* a) {
   }
   return a;
 }
+
+namespace {
 
 // Identity(n): the n×n identity; n < 1 gives 0.
 Expr* identity(Expr* call) {
@@ -565,7 +567,7 @@ Expr* matrixFunctionCall(Expr* call) {
     case FunctionId::Det:
       return det(m);
     case FunctionId::Transpose:
-      return transpose(m);
+      return transposed(m);
     case FunctionId::RowReduce:
       return rowReduce(m);
     case FunctionId::Inverse:

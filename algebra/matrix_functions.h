@@ -21,6 +21,11 @@ namespace vantrel {
 // null for no rewrite.
 Expr* matrixFunctionCall(Expr* call);
 
+// The transpose, of the function Transpose and of the postfix ': a matrix's
+// c×r transpose; a flat non-empty List as a column; anything else is its own
+// transpose.
+Expr* transposed(Expr* a);
+
 // Registers matrixFunctionCall as the dispatcher's matrix family.
 void installMatrixFunctions();
 

@@ -1,5 +1,6 @@
 #include "algebra/matrix_product.h"
 
+#include "algebra/builtin_messages.h"
 #include "algebra/canonical_form.h"
 #include "core/error_record.h"
 #include "core/expr_builders.h"
@@ -94,27 +95,6 @@ Expr* symbolicProduct(const Expr* a, const Expr* b, uint32_t r, uint32_t n, uint
 
 }  // namespace
 
-bool isMatrix(const Expr* e, uint32_t& rows, uint32_t& cols) {
-  if (e->kind != ExprKind::List || e->count == 0) return false;
-  const Expr* first = e->children[0];
-  if (first->kind != ExprKind::List || first->count == 0) return false;
-  for (uint32_t i = 0; i < e->count; ++i) {
-    const Expr* row = e->children[i];
-    if (row->kind != ExprKind::List || row->count != first->count) return false;
-    for (uint32_t j = 0; j < row->count; ++j) {
-      if (row->children[j]->kind == ExprKind::List) return false;
-    }
-  }
-  rows = e->count;
-  cols = first->count;
-  return true;
-}
-
-bool isMatrix(const Expr* e) {
-  uint32_t rows, cols;
-  return isMatrix(e, rows, cols);
-}
-
 Expr* matrixProduct(const Expr* a, const Expr* b) {
   uint32_t ra, ca, rb, cb;
   if (!isMatrix(a, ra, ca) || !isMatrix(b, rb, cb) || ca != rb) return nullptr;
@@ -127,7 +107,7 @@ Expr* matrixProduct(const Expr* a, const Expr* b) {
 Expr* matrixPower(const Expr* a, uint64_t n) {
   uint32_t rows, cols;
   if (n == 0 || !isMatrix(a, rows, cols) || rows != cols) {
-    errorRecord().recordFunction(0, u"Syntax Error");
+    errorRecord().recordFunction(0, messages::kSyntaxError);
     return nullptr;
   }
   if (isNumericMatrix(a)) {

@@ -1,7 +1,6 @@
 // Matrix product and positive integral matrix power on expression trees.
 //
-// A matrix is a List of r ≥ 1 rows, each a List of the same length c ≥ 1 whose
-// entries are not Lists (r and c are read from the first row). Numeric
+// The matrices are those of isMatrix (core/expr.h). Numeric
 // matrices multiply with complex arithmetic into Number entries; any other
 // entries give Sums of Products, and the result is canonicalized. canonicalize
 // uses these for a Product of two matrices and a Power of a matrix.
@@ -12,10 +11,6 @@
 #include <cstdint>
 
 namespace vantrel {
-
-// Whether e is a matrix; rows and cols receive its shape.
-bool isMatrix(const Expr* e, uint32_t& rows, uint32_t& cols);
-bool isMatrix(const Expr* e);
 
 // A·B as a new canonical tree, or null when the shapes do not fit
 // (cols(A) ≠ rows(B)) or either is not a matrix.

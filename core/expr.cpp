@@ -327,4 +327,24 @@ int collectVariables(const Expr* e, std::vector<WString>& names) {
   return added;
 }
 
+bool isMatrix(const Expr* e, uint32_t& rows, uint32_t& cols) {
+  if (e->kind != ExprKind::List || e->count == 0) return false;
+  const Expr* first = e->children[0];
+  if (first->kind != ExprKind::List || first->count == 0) return false;
+  for (uint32_t i = 0; i < e->count; ++i) {
+    const Expr* row = e->children[i];
+    if (row->kind != ExprKind::List || row->count != first->count) return false;
+    for (uint32_t j = 0; j < row->count; ++j)
+      if (row->children[j]->kind == ExprKind::List) return false;
+  }
+  rows = e->count;
+  cols = first->count;
+  return true;
+}
+
+bool isMatrix(const Expr* e) {
+  uint32_t rows = 0, cols = 0;
+  return isMatrix(e, rows, cols);
+}
+
 }  // namespace vantrel

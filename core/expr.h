@@ -151,6 +151,11 @@ bool isSymbolNamed(const Expr* e, WStringView text);
 // One of the constant symbols π, e and γ.
 bool isConstantSymbol(const Expr* e);
 bool isCallWithId(const Expr* e, uint8_t id);
+// A matrix: a List of r >= 1 rows, each a List of the same length c >= 1,
+// whose entries are not Lists. {{}} (no columns) and lists of lists of lists
+// are not matrices. rows and cols receive the shape.
+bool isMatrix(const Expr* e, uint32_t& rows, uint32_t& cols);
+bool isMatrix(const Expr* e);
 bool isUserCall(const Expr* e);
 // A Symbol, or a Call with one of the user-function tags.
 bool hasName(const Expr* e);

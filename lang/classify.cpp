@@ -2,6 +2,7 @@
 
 #include "core/error_record.h"
 #include "core/function_id.h"
+#include "core/math_constants.h"
 #include "lang/messages.h"
 
 #include <charconv>
@@ -12,9 +13,6 @@ namespace {
 
 namespace Op = OperatorCode;
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kE = 2.718281828459045;
-constexpr double kEulerGamma = 0.5772156649015329;
 
 bool failReserved(WStringView name, const CompileOptions& options) {
   WString message(u"\"");
@@ -28,8 +26,8 @@ bool failReserved(WStringView name, const CompileOptions& options) {
 void classifyNumber(Instr& instr) {
   if (instr.text.size() == 1) {
     WChar c = instr.text[0];
-    double value = c == CharCode::Pi ? kPi : c == CharCode::E ? kE : kEulerGamma;
-    if (c == CharCode::Pi || c == CharCode::E || c == CharCode::Gamma) {
+    double value = 0;
+    if (constantSignValue(c, value)) {
       instr.op = InstrClass::ConstantInstr;
       instr.code = uint8_t(c);
       instr.number = value;

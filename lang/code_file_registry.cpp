@@ -1,6 +1,7 @@
 #include "lang/code_file_registry.h"
 
 #include "core/error_record.h"
+#include "lang/eval_messages.h"
 #include "lang/stack_machine.h"
 
 namespace vantrel {
@@ -42,7 +43,7 @@ bool CodeFileRegistry::ensureLoaded(CodeFunction& f) {
   std::vector<Instr> code;
   if (!m_loader || !m_loader(f, code)) {
     if (!errorRecord().hasError())
-      errorRecord().record(-1, f.name, WString(u"File not found."));
+      errorRecord().record(-1, f.name, WString(messages::kFileNotFound));
     return false;
   }
   f.vm->setCode(std::move(code));

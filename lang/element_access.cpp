@@ -50,19 +50,6 @@ Resolve resolveIndex(const Expr* e, uint32_t n, Selection& s) {
   return Resolve::Ok;
 }
 
-bool isMatrixValue(const Expr* e, uint32_t& rows, uint32_t& cols) {
-  if (!e->is(ExprKind::List) || e->count == 0) return false;
-  rows = e->count;
-  cols = 0;
-  for (uint32_t i = 0; i < rows; ++i) {
-    const Expr* row = e->children[i];
-    if (!row->is(ExprKind::List)) return false;
-    if (i == 0) cols = row->count;
-    else if (row->count != cols) return false;
-  }
-  return true;
-}
-
 // The selected child slots of `value` (a List), in reading order, and the
 // shape of the result: 0 one element, 1 a list, 2 a column matrix, 3 a matrix
 // of rows × columns.
@@ -74,7 +61,7 @@ struct Selected {
 
 Resolve select(Expr* value, const Expr* call, Selected& out) {
   uint32_t rows = 0, cols = 0;
-  bool matrix = isMatrixValue(value, rows, cols);
+  bool matrix = isMatrix(value, rows, cols);
   if (call->count == 1) {
     // A one-row matrix or a column vector reads its elements directly.
     if (matrix && (rows == 1 || cols == 1)) {
@@ -95,7 +82,22 @@ Resolve select(Expr* value, const Expr* call, Selected& out) {
     out.shape = s.single ? 0 : 1;
     return Resolve::Ok;
   }
-  if (call->count != 2 || !matrix) return Resolve::NotNumber;
+  if (call->count != 2) return Resolve::NotNumber;
+  if (!matrix) {
+    // Nested lists that are no matrix (lists as elements): L(i, j) is
+    // element j of the list L(i).
+    Selection r;
+    Resolve rr = resolveIndex(call->children[0], value->count, r);
+    if (rr != Resolve::Ok) return rr;
+    if (!r.single || !value->children[r.indices[0]]->is(ExprKind::List)) return Resolve::NotNumber;
+    Expr* inner = value->children[r.indices[0]];
+    Selection c;
+    Resolve rc = resolveIndex(call->children[1], inner->count, c);
+    if (rc != Resolve::Ok) return rc;
+    for (uint32_t j : c.indices) out.slots.push_back(&inner->children[j]);
+    out.shape = c.single ? 0 : 1;
+    return Resolve::Ok;
+  }
   Selection r, c;
   Resolve rr = resolveIndex(call->children[0], rows, r);
   if (rr != Resolve::Ok) return rr;

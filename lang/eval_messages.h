@@ -2,13 +2,14 @@
 // flow, trace, code files), shared by code and tests.
 #pragma once
 
+#include "core/messages.h"
+
 #include <string_view>
 
 namespace vantrel::messages {
 
 inline constexpr std::u16string_view kOutOfScriptMemory = u"Out of script memory";
 inline constexpr std::u16string_view kOutOfStackMemory = u"Out of stack memory";
-inline constexpr std::u16string_view kOutOfMemory = u"Out of memory";
 inline constexpr std::u16string_view kOperatorNotFound = u"Operator not found";
 inline constexpr std::u16string_view kLoopParameters = u"Loop parameters are not real numbers";
 inline constexpr std::u16string_view kListLength = u"List Length";
@@ -18,7 +19,6 @@ inline constexpr std::u16string_view kOutputError = u"Output Error";
 inline constexpr std::u16string_view kUnknownError = u"Unknown Error";
 // Preceded by the variable's name.
 inline constexpr std::u16string_view kOutOfBounds = u" is out of bounds";
-inline constexpr std::u16string_view kTooManyVariables = u"Too many variables";
 // "Parameter " n " is not " description.
 inline constexpr std::u16string_view kParameterPrefix = u"Parameter ";
 inline constexpr std::u16string_view kParameterIsNot = u" is not ";

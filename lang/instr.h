@@ -8,6 +8,7 @@
 // operator code or a statement code.
 #pragma once
 
+#include "core/expr.h"
 #include "core/wstring.h"
 
 #include <cstdint>
@@ -53,37 +54,46 @@ bool instrClassHasText(InstrClass op);
 // True for a value read from a file that is an instruction class.
 bool isInstrClass(int op);
 
-// Operator codes of OperatorInstr. Most are the character code of the sign.
+// Operator codes of OperatorInstr. Most are the character code of the sign;
+// the relations are the RelationOp of the Relation node they build, and the
+// exponent and angle signs are their CharCode.
 namespace OperatorCode {
-inline constexpr uint8_t Negate = 1;         // unary minus
-inline constexpr uint8_t Equal = 2;          // ==
-inline constexpr uint8_t NotEqual = 3;       // !=
-inline constexpr uint8_t LessEqual = 4;      // <=
-inline constexpr uint8_t GreaterEqual = 5;   // >=
-inline constexpr uint8_t AddAssign = 6;      // +=
-inline constexpr uint8_t SubtractAssign = 7; // -=
-inline constexpr uint8_t MultiplyAssign = 8; // *=
-inline constexpr uint8_t DivideAssign = 9;   // /=
-inline constexpr uint8_t Increment = 10;     // postfix ++
-inline constexpr uint8_t Decrement = 11;     // postfix --
-inline constexpr uint8_t And = 12;           // && or &
-inline constexpr uint8_t Or = 13;            // || or |
-inline constexpr uint8_t Factorial = 33;     // postfix !
-inline constexpr uint8_t Prime = 39;         // postfix ' (transpose)
-inline constexpr uint8_t Multiply = 42;
-inline constexpr uint8_t Add = 43;
-inline constexpr uint8_t Subtract = 45;
-inline constexpr uint8_t Divide = 47;
-inline constexpr uint8_t Range = 58;         // a:b
-inline constexpr uint8_t Less = 60;
-inline constexpr uint8_t Assign = 61;        // = (equation, assignment, definition)
-inline constexpr uint8_t Greater = 62;
-inline constexpr uint8_t Power = 94;
-inline constexpr uint8_t ImaginaryUnit = 100; // push 0 + 1i
-inline constexpr uint8_t MakeList = 101;      // a List of the top `argc` values
-inline constexpr uint8_t Tilde = 126;
-inline constexpr uint8_t Exponent = 137;      // a ᴇ b = a·10^b
-inline constexpr uint8_t Angle = 185;         // r∠t = r·cos t + i·r·sin t
+inline constexpr uint8_t Negate = 1;  // unary minus
+inline constexpr uint8_t Equal = uint8_t(RelationOp::Equal);
+inline constexpr uint8_t NotEqual = uint8_t(RelationOp::NotEqual);
+inline constexpr uint8_t LessEqual = uint8_t(RelationOp::LessEqual);
+inline constexpr uint8_t GreaterEqual = uint8_t(RelationOp::GreaterEqual);
+inline constexpr uint8_t AddAssign = 6;       // +=
+inline constexpr uint8_t SubtractAssign = 7;  // -=
+inline constexpr uint8_t MultiplyAssign = 8;  // *=
+inline constexpr uint8_t DivideAssign = 9;    // /=
+inline constexpr uint8_t Increment = 10;      // postfix ++
+inline constexpr uint8_t Decrement = 11;      // postfix --
+inline constexpr uint8_t And = uint8_t(RelationOp::And);  // && or &
+inline constexpr uint8_t Or = uint8_t(RelationOp::Or);    // || or |
+inline constexpr uint8_t Factorial = '!';                 // postfix !
+inline constexpr uint8_t Prime = '\'';                    // postfix ' (transpose)
+inline constexpr uint8_t Multiply = '*';
+inline constexpr uint8_t Add = '+';
+inline constexpr uint8_t Subtract = '-';
+inline constexpr uint8_t Divide = '/';
+inline constexpr uint8_t Range = ':';  // a:b
+inline constexpr uint8_t Less = uint8_t(RelationOp::Less);
+inline constexpr uint8_t Assign = '=';  // = (equation, assignment, definition)
+inline constexpr uint8_t Greater = uint8_t(RelationOp::Greater);
+inline constexpr uint8_t Power = '^';
+inline constexpr uint8_t ImaginaryUnit = 100;  // push 0 + 1i
+inline constexpr uint8_t MakeList = 101;       // a List of the top `argc` values
+inline constexpr uint8_t Tilde = '~';
+inline constexpr uint8_t Exponent = uint8_t(CharCode::ExponentSign);  // a ᴇ b = a·10^b
+inline constexpr uint8_t Angle = uint8_t(CharCode::Angle);            // r∠t = r·cos t + i·r·sin t
+
+// The codes are stored in notebooks and code files: whatever they are derived
+// from, their values stay these.
+static_assert(Negate == 1 && Equal == 2 && NotEqual == 3 && LessEqual == 4 && GreaterEqual == 5);
+static_assert(And == 12 && Or == 13 && Factorial == 33 && Prime == 39 && Multiply == 42 && Add == 43);
+static_assert(Subtract == 45 && Divide == 47 && Range == 58 && Less == 60 && Assign == 61 && Greater == 62);
+static_assert(Power == 94 && Tilde == 126 && Exponent == 137 && Angle == 185);
 }  // namespace OperatorCode
 
 // Statement codes (`code` of StatementInstr). Any other value is the function

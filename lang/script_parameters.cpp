@@ -3,7 +3,9 @@
 #include "core/complex_power.h"
 #include "core/error_record.h"
 #include "core/expr_builders.h"
+#include "core/math_constants.h"
 #include "lang/eval_messages.h"
+#include "lang/messages.h"
 #include "lang/variables.h"
 
 #include <cmath>
@@ -13,9 +15,6 @@
 namespace vantrel {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kE = 2.718281828459045;
-constexpr double kEulerGamma = 0.5772156649015329;
 
 WStringView trim(WStringView s) {
   while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
@@ -57,18 +56,6 @@ bool isNameText(WStringView s) {
     if (!letter && !digit) return false;
   }
   return !(s[0] >= u'0' && s[0] <= u'9');
-}
-
-bool isMatrix(const Expr* e) {
-  if (!e->is(ExprKind::List) || e->count == 0) return false;
-  uint32_t cols = 0;
-  for (uint32_t i = 0; i < e->count; ++i) {
-    const Expr* row = e->children[i];
-    if (!row->is(ExprKind::List)) return false;
-    if (i == 0) cols = row->count;
-    else if (row->count != cols) return false;
-  }
-  return true;
 }
 
 bool checkArgument(ParamType type, const Expr* e) {
@@ -144,13 +131,7 @@ bool readSimpleNumber(WStringView text, Complex& value) {
   }
   if (text.empty()) return false;
   double constant = 0;
-  switch (text.back()) {
-    case CharCode::Pi: constant = kPi; break;
-    case CharCode::E: constant = kE; break;
-    case CharCode::Gamma: constant = kEulerGamma; break;
-    default: break;
-  }
-  if (constant != 0) {
+  if (constantSignValue(text.back(), constant)) {
     WStringView rest = text.substr(0, text.size() - 1);
     if (rest.empty()) {
       value = constant;
@@ -222,7 +203,7 @@ bool parseParameterList(WStringView text, std::vector<ScriptParameter>& out, WSt
   text = trim(text);
   auto fail = [&] {
     out.clear();
-    errorRecord().record(-1, source, u"Syntax Error");
+    errorRecord().record(-1, source, messages::kSyntaxError);
     return false;
   };
   int depth = 0;
@@ -264,7 +245,7 @@ bool bindArguments(const std::vector<ScriptParameter>& params, const Expr* call,
                    void (*onBind)(WStringView name, const Expr* value)) {
   size_t argc = call ? call->count : 0;
   if (!acceptsArgumentCount(params, argc)) {
-    errorRecord().record(-1, source, u"Syntax Error");
+    errorRecord().record(-1, source, messages::kSyntaxError);
     return false;
   }
   for (size_t i = 0; i < argc; ++i) {

@@ -4,12 +4,13 @@
 #include "core/function_id.h"
 #include "lang/compiler.h"
 #include "lang/lexer.h"
+#include "lang/messages.h"
 
 namespace vantrel {
 namespace {
 
 bool failHeader(WStringView name) {
-  errorRecord().record(-1, name, u"Syntax Error");
+  errorRecord().record(-1, name, messages::kSyntaxError);
   return false;
 }
 

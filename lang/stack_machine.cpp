@@ -5,6 +5,7 @@
 #include "core/eval_mode.h"
 #include "core/expr_builders.h"
 #include "core/function_id.h"
+#include "core/math_constants.h"
 #include "core/node_pool.h"
 #include "core/number_arithmetic.h"
 #include "lang/classify.h"
@@ -12,6 +13,7 @@
 #include "lang/element_access.h"
 #include "lang/eval_hooks.h"
 #include "lang/eval_messages.h"
+#include "lang/messages.h"
 #include "lang/substitution.h"
 #include "lang/trace.h"
 
@@ -24,9 +26,6 @@ namespace Op = OperatorCode;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kE = 2.718281828459045;
-constexpr double kEulerGamma = 0.5772156649015329;
 // Longest list a range a:b may build; the pool could not hold more.
 constexpr double kMaxRangeLength = 100000;
 
@@ -190,12 +189,9 @@ Expr* ScriptVm::execute(Run& r) {
         r.stack.push_back(number(Complex(in.number)));
         break;
       case InstrClass::ConstantInstr: {
-        double value = in.code == CharCode::Pi      ? kPi
-                       : in.code == CharCode::E     ? kE
-                       : in.code == CharCode::Gamma ? kEulerGamma
-                                                    : 0;
-        if (value == 0) {
-          ok = fail(r, u"Syntax Error");
+        double value = 0;
+        if (!constantSignValue(in.code, value)) {
+          ok = fail(r, messages::kSyntaxError);
           break;
         }
         r.stack.push_back(evalMode() != EvalMode::Exact ? number(Complex(value))
@@ -246,7 +242,7 @@ Expr* ScriptVm::execute(Run& r) {
         ok = startStatement(in, r);
         break;
       default:
-        ok = fail(r, u"Syntax Error");
+        ok = fail(r, messages::kSyntaxError);
         break;
     }
     if (!ok) return nullptr;
@@ -453,7 +449,7 @@ bool ScriptVm::applyOperator(const Instr& in, Run& r) {
       r.stack.push_back(number(Complex(0, 1)));
       return true;
     case Op::MakeList: {
-      if (!need(in.argc)) return fail(r, u"Syntax Error");
+      if (!need(in.argc)) return fail(r, messages::kSyntaxError);
       Expr* l = list(in.argc);
       size_t base = r.stack.size() - in.argc;
       for (uint32_t i = 0; i < in.argc; ++i)
@@ -467,10 +463,10 @@ bool ScriptVm::applyOperator(const Instr& in, Run& r) {
     case Op::Prime:
     case Op::Increment:
     case Op::Decrement:
-      if (!need(1)) return fail(r, u"Syntax Error");
+      if (!need(1)) return fail(r, messages::kSyntaxError);
       break;
     default:
-      if (!need(2)) return fail(r, u"Syntax Error");
+      if (!need(2)) return fail(r, messages::kSyntaxError);
       break;
   }
   switch (in.code) {
@@ -481,35 +477,12 @@ bool ScriptVm::applyOperator(const Instr& in, Run& r) {
       r.stack.back() = call(FunctionId::Factorial, r.stack.back());
       return true;
     case Op::Prime: {
-      Expr* b = r.stack.back();
-      uint32_t rows = b->count, cols = 0;
-      bool matrix = b->is(ExprKind::List) && rows > 0;
-      for (uint32_t i = 0; matrix && i < rows; ++i) {
-        const Expr* row = b->children[i];
-        if (!row->is(ExprKind::List) || (i > 0 && row->count != cols)) matrix = false;
-        else cols = row->count;
-      }
-      if (matrix) {
-        Expr* t = list(cols);
-        for (uint32_t j = 0; j < cols && !nodePool().isSentinel(t); ++j) {
-          Expr* row = list(rows);
-          for (uint32_t i = 0; i < rows && !nodePool().isSentinel(row); ++i)
-            row->children[i] = b->children[i]->children[j];
-          t->children[j] = row;
-        }
-        r.stack.back() = t;
-      } else if (b->is(ExprKind::List)) {
-        Expr* t = list(b->count);
-        for (uint32_t i = 0; i < b->count && !nodePool().isSentinel(t); ++i) {
-          Expr* row = list(1);
-          row->children[0] = b->children[i];
-          t->children[i] = row;
-        }
-        r.stack.back() = t;
-      } else {
-        r.stack.back() = deepCopy(b);
-      }
-      return true;
+      // b' is Transpose(b): the library owns what a transpose is.
+      Expr* b = hookCanonicalize(r.pop());
+      if (!b) return fail(r, messages::kOutOfMemory);
+      Expr* c = call(FunctionId::Transpose, b);
+      if (nodePool().isSentinel(c)) return fail(r, messages::kOutOfMemory);
+      return applyBuiltin(c, r);
     }
     case Op::Increment:
     case Op::Decrement:
@@ -600,7 +573,7 @@ bool ScriptVm::applyCompoundAssignment(uint8_t op, Run& r) {
   Expr* b = hookCanonicalize(r.pop());
   Expr* a = r.pop();
   if (!b) return fail(r, messages::kOutOfMemory);
-  if (!a->is(ExprKind::Symbol)) return fail(r, u"Syntax Error");
+  if (!a->is(ExprKind::Symbol)) return fail(r, messages::kSyntaxError);
   WString name(a->nameView());
   Expr* current = r.variables.get(name);
   Expr* old = current ? hookCanonicalize(current) : a;
@@ -618,7 +591,7 @@ bool ScriptVm::applyCompoundAssignment(uint8_t op, Run& r) {
 
 bool ScriptVm::applyIncrement(uint8_t op, Run& r) {
   Expr* target = r.pop();
-  if (!target->is(ExprKind::Symbol)) return fail(r, u"Syntax Error");
+  if (!target->is(ExprKind::Symbol)) return fail(r, messages::kSyntaxError);
   WString name(target->nameView());
   Expr* current = r.variables.get(name);
   Expr* old = current ? current : target;
@@ -685,9 +658,9 @@ bool ScriptVm::applySetting(const Instr& in, Run& r) {
     r.stack.push_back(value ? value : number(Complex(0)));
   } else if (word == u"time=") {
     // "time" cannot be assigned.
-    return fail(r, u"Syntax Error");
+    return fail(r, messages::kSyntaxError);
   } else {
-    return fail(r, u"Syntax Error");
+    return fail(r, messages::kSyntaxError);
   }
   return true;
 }
@@ -713,7 +686,7 @@ bool ScriptVm::applyCall(const Instr& in, Run& r) {
   const uint8_t id = in.code;
   const uint32_t argc = in.argc;
   const bool named = id == FunctionId::UserFunctionCall || id == FunctionId::DefinitionHead;
-  if (r.stack.size() < argc + (named ? 1 : 0)) return fail(r, u"Syntax Error");
+  if (r.stack.size() < argc + (named ? 1 : 0)) return fail(r, messages::kSyntaxError);
   Expr* c = callWithSlots(id, argc);
   const size_t base = r.stack.size() - argc;
   for (uint32_t i = 0; i < argc; ++i) {
@@ -786,7 +759,7 @@ bool ScriptVm::applyCall(const Instr& in, Run& r) {
 
 bool ScriptVm::applyControlCall(uint8_t id, Expr* c, Run& r) {
   if (id == FunctionId::Loop) return applyLoop(c, r);
-  if (c->count != 1) return fail(r, u"Syntax Error");
+  if (c->count != 1) return fail(r, messages::kSyntaxError);
   Expr* condition = hookApproximate(c->children[0]);
   if (!condition) return fail(r, messages::kOutOfMemory);
   const bool holds = !isZero(condition);
@@ -843,7 +816,7 @@ bool ScriptVm::applyLoop(Expr* c, Run& r) {
   // A step of 0 would never reach the end.
   if (v[2] == 0) return fail(r, messages::kLoopParameters);
   WString name = argumentName(r, r.pc - 1, static_cast<int>(argc), c->children[0]);
-  if (name.empty()) return fail(r, u"Syntax Error");
+  if (name.empty()) return fail(r, messages::kSyntaxError);
   const bool nonEmpty = v[2] > 0 ? v[0] <= v[1] : v[0] >= v[1];
   if (!nonEmpty) {
     r.pc = skipToMatchingEnd(m_code, r.pc);

@@ -1,6 +1,7 @@
 #include "numeric/elementary.h"
 
 #include "core/complex_power.h"
+#include "core/math_constants.h"
 
 #include <cmath>
 
@@ -8,7 +9,6 @@ namespace vantrel::elementary {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kSqrtHalf = 0.7071067811865476;
 constexpr double kInverseLn10 = 0.43429448190325176;

@@ -2,6 +2,7 @@
 
 #include "core/complex_power.h"
 #include "core/function_id.h"
+#include "core/math_constants.h"
 #include "numeric/elementary.h"
 #include "numeric/gamma.h"
 #include "numeric/rounding.h"
@@ -13,7 +14,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kRandomRange = 32767;
 

@@ -1,5 +1,7 @@
 #include "numeric/gamma.h"
 
+#include "core/math_constants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +11,6 @@ namespace {
 
 #include "numeric/ln_gamma_coefficients.inc"
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kSqrtPi = 1.7724538509055159;
 constexpr double kHalfLnTwoPi = 0.9189385332046728;
 // Stirling series of lnΓ beyond 8, in t = 1/x², highest power first.

@@ -28,15 +28,6 @@ bool isComplexNumber(const Expr* e) {
          e->value.im != 0;
 }
 
-bool isMatrix(const Expr* e) {
-  if (e->kind != ExprKind::List || e->count == 0) return false;
-  const uint32_t columns = e->child(0)->kind == ExprKind::List ? e->child(0)->count : 0;
-  if (columns == 0) return false;
-  for (uint32_t i = 0; i < e->count; ++i)
-    if (e->child(i)->kind != ExprKind::List || e->child(i)->count != columns) return false;
-  return true;
-}
-
 const char16_t* relationText(RelationOp op) {
   switch (op) {
     case RelationOp::Equal: return u"==";

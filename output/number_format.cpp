@@ -1,12 +1,13 @@
 #include "output/number_format.h"
 
+#include "core/math_constants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <numbers>
 #include <string>
 
 namespace vantrel {
@@ -215,7 +216,7 @@ bool NumberFormat::toFraction(double x, double limit, Fraction& out) {
   if (!std::isfinite(v) || v - std::floor(v) == 0) return false;
   const double w = v * 1e-13;
   for (int k = 1; k <= 99; ++k)
-    if (std::fabs(v - std::numbers::pi / k) <= w) return false;
+    if (std::fabs(v - kPi / k) <= w) return false;
   double numerator = 1;
   double denominator = 1;
   if (std::fabs(v - 1) > w) {

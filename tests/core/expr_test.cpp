@@ -197,6 +197,32 @@ TEST_F(ExprTest, Predicates) {
   EXPECT_FALSE(hasName(tree("sin(x)")));
 }
 
+// The one matrix shape every layer uses (display, element access, typed
+// parameters, the matrix functions): rows and columns at least 1, entries
+// that are not lists.
+TEST_F(ExprTest, MatrixShape) {
+  const struct {
+    const char* text;
+    uint32_t rows, cols;  // 0, 0: not a matrix
+  } cases[] = {
+      {"[[1, 2], [3, 4]]", 2, 2}, {"[[x]]", 1, 1},        {"[[1, 2, 3]]", 1, 3},
+      {"[[1], [2]]", 2, 1},       {"{{}}", 0, 0},         {"{{}, {}}", 0, 0},
+      {"{}", 0, 0},               {"[1, 2]", 0, 0},       {"[[1], [2, 3]]", 0, 0},
+      {"[[1, 2], 3]", 0, 0},      {"[[[1], [2]]]", 0, 0}, {"[[1, {2}]]", 0, 0},
+      {"x", 0, 0},
+  };
+  for (const auto& c : cases) {
+    uint32_t rows = 0, cols = 0;
+    const bool matrix = isMatrix(tree(c.text), rows, cols);
+    EXPECT_EQ(matrix, c.rows != 0) << c.text;
+    EXPECT_EQ(isMatrix(tree(c.text)), c.rows != 0) << c.text;
+    if (matrix) {
+      EXPECT_EQ(rows, c.rows) << c.text;
+      EXPECT_EQ(cols, c.cols) << c.text;
+    }
+  }
+}
+
 TEST_F(ExprTest, VariableWalksSkipConstants) {
   WString name;
   EXPECT_TRUE(findSingleVariable(tree("pi*x^2 + E*x + euler"), name));

@@ -19,8 +19,8 @@ TEST_F(StackMachineTest, ArithmeticListsAndRanges) {
                 {"4:1", "{4 1}"},
                 {"3:3", "3"},
                 {"2\\E3", "2000"},
-                {"[[1,2],[3,4]]'", "{{1 3} {2 4}}"},
-                {"[1,2]'", "{{1} {2}}"},
+                // The postfix ' is the library's Transpose (not installed here).
+                {"[[1,2],[3,4]]'", "Transpose({{1 2} {3 4}})"},
                 {"5!", "Factorial(5)"},
             });
 }
