@@ -138,6 +138,16 @@ Expr* differentiate(Expr* call) {
   return forward(call);
 }
 
+// Integrate: the integration family first; what it leaves goes to the
+// library function "Integrate" with the call's arguments.
+Expr* integrate(Expr* call) {
+  Expr* integrated = forward(call);
+  if (integrated || errorRecord().hasError()) return integrated;
+  Expr* arguments = list(call->count);
+  for (uint32_t i = 0; i < arguments->count; ++i) arguments->children[i] = call->child(i);
+  return callLibraryFunction(u"Integrate", arguments);
+}
+
 Expr* integrateOrLimit(Expr* call) {
   const uint8_t id = call->tag;
   if (id == FunctionId::SimpleIntegrate && call->count == 1) return inTheOnlyVariable(call);
@@ -302,6 +312,8 @@ Expr* dispatchBuiltin(Expr* call) {
     case FunctionId::NIntegrate:
     case FunctionId::SimpleIntegrate:
       return integrateOrLimit(call);
+    case FunctionId::Integrate:
+      return integrate(call);
     case FunctionId::Solve:
       return argc == 1 ? inTheOnlyVariable(call) : nullptr;
     case FunctionId::Degree:

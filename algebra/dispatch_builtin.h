@@ -35,6 +35,13 @@ inline constexpr int kBuiltinFamilyCount = kFunctionFamilyCount;
 
 // A family's handler: the value of `call` (whose shape the dispatcher has
 // checked), or null for no rewrite (after recording an error, if any).
+// - Differentiation receives D(f, x) and D(f, x, n) with n >= 1; the stack
+//   machine's f'(a), f''(a) of a user function arrive as D(body, parameter, n).
+// - IntegrationAndLimits receives Integrate first; what it leaves goes to the
+//   library function "Integrate", as "pSolve", "TrigSolve" and "nSolve" do
+//   for Solve.
+// - Plots receives every plot and drawing command; it returns the number 1
+//   for a command it accepted and null to leave the call as typed.
 using BuiltinFamilyHandler = Expr* (*)(Expr* call);
 
 void registerBuiltinFamily(BuiltinFamily family, BuiltinFamilyHandler handler);

@@ -4,7 +4,6 @@
 #include "algebra/approximate.h"
 #include "algebra/builtin_hooks.h"
 #include "algebra/canonical_form.h"
-#include "algebra/differentiate.h"
 #include "algebra/dispatch_builtin.h"
 #include "algebra/matrix_functions.h"
 #include "app/code_file.h"
@@ -100,12 +99,6 @@ Engine::Installation::Installation() {
   clearBuiltinFamilies();
   installMatrixFunctions();
   installAlgebraFamilies();
-  // f'(x): the derivative of a stored body is taken on a copy, so that
-  // canonicalizing the result never touches the stored tree.
-  hooks.differentiate = [](Expr* e, WStringView variable) -> Expr* {
-    Expr* copy = deepCopy(e);
-    return copy ? differentiateTimes(copy, variable, 1) : nullptr;
-  };
   BuiltinHooks builtins;
   builtins.printExpr = [](const Expr* e) { return toHumanText(e, PrintSettings{}); };
   // Functions written in the language (script entries, include entries, code

@@ -1,8 +1,9 @@
 // EvalHooks: the services the stack machine needs from the layers above it.
 //
 // The machine lives in lang/, which may include only core/, yet it simplifies
-// values (algebra), calls built-in functions (algebra), offers plot commands
-// (graphing), polls the Escape key and the clock (platform) and asks the
+// values (algebra), calls built-in functions (algebra: differentiation, the
+// plot commands and every other family are reached through it), polls the
+// Escape key and the clock (platform) and asks the
 // notebook for script functions and earlier results (app). Each of these is a
 // function pointer here; the program fills them in once at start-up. A hook
 // left empty has a neutral meaning, stated beside it, so the machine also runs
@@ -30,11 +31,6 @@ struct EvalHooks {
   // nothing (after recording an error, or leaving the machine's fallbacks to
   // act). Empty: every built-in gives nothing.
   Expr* (*dispatchBuiltin)(Expr* call, VariableTable& variables) = nullptr;
-  // Offers a call to the plot commands; true when one accepted it.
-  bool (*plotCommand)(Expr* call) = nullptr;
-  // The derivative of e with respect to the variable; null when it cannot be
-  // formed. Empty: derivative calls of user functions stay unevaluated.
-  Expr* (*differentiate)(Expr* e, WStringView variable) = nullptr;
   // Whether the Escape key (Ctrl-C, a timeout) was pressed since the last
   // poll; the poll clears it. Empty: never.
   bool (*escapePressed)() = nullptr;

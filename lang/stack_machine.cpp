@@ -890,8 +890,6 @@ bool ScriptVm::applyBuiltinFallback(Expr* c, Run& r) {
       errors.recordWithState(ErrorState::UserMessage, -1, m_source, message);
       return false;
     }
-    case FunctionId::Integrate:
-      return callNamed(u"Integrate", -1, c, r);
     case FunctionId::Return: {
       Expr* value = nullptr;
       if (argc > 1) {
@@ -928,10 +926,6 @@ bool ScriptVm::applyBuiltinFallback(Expr* c, Run& r) {
       return !errors.hasError();
     }
     default:
-      if (evalHooks().plotCommand && evalHooks().plotCommand(c)) {
-        r.stack.push_back(number(Complex(1)));
-        return true;
-      }
       if (errors.hasError()) return false;
       r.stack.push_back(c);
       return true;
@@ -1017,9 +1011,20 @@ Expr* ScriptVm::applyUserFunction(const Variable& f, int order, Expr* c, Run& r,
   Expr* body = f.value();
   if (!body) return nullptr;
   if (order > 0) {
-    if (f.params.size() != 1 || !evalHooks().differentiate) return nullptr;
-    for (int k = 0; k < order && body; ++k) body = evalHooks().differentiate(body, f.params[0]);
-    if (!body) return nullptr;
+    // f', f'', ...: D(body, parameter, order) through the library, like a typed D.
+    if (f.params.size() != 1 || !evalHooks().dispatchBuiltin) return nullptr;
+    Expr* d = callWithSlots(FunctionId::D, 3);
+    if (nodePool().isSentinel(d)) return fail(r, messages::kOutOfMemory), nullptr;
+    d->children[0] = hookCanonicalize(deepCopy(body));
+    d->children[1] = symbol(f.params[0]);
+    d->children[2] = number(Complex(order));
+    if (!d->children[0]) return fail(r, messages::kOutOfMemory), nullptr;
+    errorRecord().setContext(r.line, m_source);
+    body = evalHooks().dispatchBuiltin(d, r.variables);
+    if (!body) {
+      if (errorRecord().hasError()) applied = true;
+      return nullptr;
+    }
   }
   applied = true;
   std::vector<Expr*> args(c->children, c->children + c->count);

@@ -394,6 +394,30 @@ TEST_F(Dispatcher, FunctionLoopsCallTheLibrary) {
   EXPECT_EQ(dispatched(F::AddFuncLoop, {"\"f\"", "{1, 2}", "1", "1"}), "0");
 }
 
+// Integrate goes to the integration family first and then to the library
+// function "Integrate" with the call's arguments.
+TEST_F(Dispatcher, IntegrateHandsOverToTheLibrary) {
+  static std::string called;
+  called.clear();
+  BuiltinHooks hooks;
+  hooks.callLibraryFunction = [](WStringView name, Expr* args) -> Expr* {
+    called = toUtf8(name) + debugForm(args);
+    return number(7.0);
+  };
+  setBuiltinHooks(hooks);
+  EXPECT_EQ(dispatched(F::Integrate, {"x^2", "x", "0", "1"}), "7");
+  EXPECT_EQ(called, "Integrate{(^ x 2) x 0 1}");
+  called.clear();
+  registerBuiltinFamily(BuiltinFamily::IntegrationAndLimits, [](Expr*) -> Expr* { return number(3.0); });
+  EXPECT_EQ(dispatched(F::Integrate, {"x^2", "x"}), "3");
+  EXPECT_EQ(called, "");
+  // Without the library the call stays as typed.
+  registerBuiltinFamily(BuiltinFamily::IntegrationAndLimits, nullptr);
+  setBuiltinHooks(BuiltinHooks{});
+  EXPECT_EQ(dispatched(F::Integrate, {"x^2", "x"}), "none");
+  EXPECT_FALSE(errorRecord().hasError());
+}
+
 TEST_F(Dispatcher, TableOfValues) {
   EXPECT_EQ(dispatched(F::Table, {"x^2", "{x, 0, 3, 1}", "y"}), "(table {x y} {0 0} {1 1} {2 4})");
 }

@@ -1,6 +1,10 @@
 #include "eval_fixture.h"
 
 #include "core/eval_mode.h"
+#include "core/function_id.h"
+
+#include <string>
+#include <vector>
 
 namespace vantrel::test {
 namespace {
@@ -79,6 +83,33 @@ TEST_F(StackMachineTest, UserFunctions) {
   EXPECT_EQ(eval("k(2)"), "3");
   // Without differentiation a derivative call stays unevaluated.
   EXPECT_EQ(eval("f'(2)"), "f'(2)");
+}
+
+// f'(a) and f''(a) ask the library for D(body, parameter, order), as a typed
+// D would, and substitute the argument into what comes back.
+TEST_F(StackMachineTest, DerivativesOfUserFunctionsGoThroughTheLibrary) {
+  static std::vector<std::string> asked;
+  asked.clear();
+  evalHooks().dispatchBuiltin = [](Expr* call, VariableTable&) -> Expr* {
+    if (call->tag != FunctionId::D) return nullptr;
+    asked.push_back(debugForm(call));
+    // A stand-in derivative: the order times the parameter.
+    return product(Complex(call->children[2]->value.re), call->children[1]);
+  };
+  EXPECT_EQ(eval("g(x)=x^3"), "(^ x 3)");
+  EXPECT_EQ(eval("g'(5)"), "5");
+  EXPECT_EQ(eval("g''(t)"), "(* 2 t)");
+  EXPECT_EQ(asked, (std::vector<std::string>{"D((^ x 3) x 1)", "D((^ x 3) x 2)"}));
+  // A function of two parameters has no derivative by f'.
+  EXPECT_EQ(eval("h2(a,b)=a*b"), "(* a b)");
+  EXPECT_EQ(eval("h2'(1,2)"), "h2'(1 2)");
+  EXPECT_EQ(asked.size(), 2u);
+  // An error of the library ends the statement.
+  evalHooks().dispatchBuiltin = [](Expr* call, VariableTable&) -> Expr* {
+    errorRecord().recordFunction(call->tag, u"failed");
+    return nullptr;
+  };
+  EXPECT_EQ(eval("g'(5)"), "error: failed @1");
 }
 
 TEST_F(StackMachineTest, ElementAccessAndAssignment) {
