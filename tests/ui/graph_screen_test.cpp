@@ -51,6 +51,32 @@ TEST_F(GraphScreenTest, PlotEntryOpensItsGraphAndKeepsItsWindow) {
   EXPECT_DOUBLE_EQ(graph()->page().view().xMax, 3.75);
 }
 
+TEST_F(GraphScreenTest, WindowFieldsAreEdited) {
+  type("Plot(x^3)");
+  press(Key::Enter);
+  ASSERT_NE(graph(), nullptr);
+  press(Key::Enter);  // edit "x-min="
+  type("-2π");
+  press(Key::Enter);
+  type("1");
+  press(Key::Tab);  // "x-max=" applied, on to "y-min="
+  type("x+");
+  press(Key::Enter);  // refused: stays on "y-min="
+  const GraphView& view = graph()->page().view();
+  EXPECT_DOUBLE_EQ(view.xMin, -2 * 3.141592653589793);
+  EXPECT_DOUBLE_EQ(view.xMax, 1);
+  EXPECT_EQ(view.yMin, -5);
+  press(Key::Backspace);
+  press(Key::Backspace);
+  type("-1");
+  press(Key::Enter);
+  EXPECT_EQ(view.yMin, -1);
+  press(Key::Escape);  // stops editing, the graph stays
+  ASSERT_NE(graph(), nullptr);
+  press(Key::Escape);
+  EXPECT_EQ(m_screen->topView(), nullptr);
+}
+
 TEST_F(GraphScreenTest, PlotKeyOnAnExpressionAndFailures) {
   type("sin(x)");
   press(Key::Enter, Modifier::Ctrl);

@@ -65,24 +65,75 @@ void GraphScreen::paint(FrameBuffer& fb, const Theme& theme) {
     m_stored = std::move(values);
     if (m_store) m_store(m_page->pageKind(), m_stored);
   }
-  // The window fields, as the settings tab shows them.
-  WString line;
-  for (const PageField& field : m_page->fields()) {
-    if (field.label.starts_with(u"T-")) continue;
-    if (!line.empty()) line += u"  ";
-    line += field.label + field.text;
-  }
+  // The page's fields, as the settings tab shows them; the one being edited
+  // with its typed text and a cursor.
   const int top = b.bottom - m_fieldHeight;
   fb.fillRect(b.left, top, b.right - b.left, m_fieldHeight, theme.background);
   fb.horizontalLine(b.left, b.right - 1, top, theme.frame);
-  fb.drawText(theme.font(), b.left + theme.px(4), top + theme.px(2), line, theme.dimText);
+  const std::vector<PageField> fields = m_page->fields();
+  int x = b.left + theme.px(4);
+  // While a field is edited the line starts at it, so it is always seen.
+  const int first = m_field > 0 ? m_field : 0;
+  for (size_t i = static_cast<size_t>(first); i < fields.size(); ++i) {
+    const bool editing = static_cast<int>(i) == m_field;
+    const WString text = editing ? m_fieldText + u"|" : fields[i].text;
+    x += fb.drawText(theme.font(), x, top + theme.px(2), fields[i].label, theme.dimText);
+    const Colour colour = editing ? (m_fieldRefused ? theme.error : theme.text) : theme.dimText;
+    if (editing) {
+      const int w = theme.font().textWidth(text);
+      fb.fillRect(x, top + 1, w + theme.px(2), m_fieldHeight - 1, theme.highlight);
+    }
+    x += fb.drawText(theme.font(), x, top + theme.px(2), text, colour) + theme.px(10);
+    if (x >= b.right) break;
+  }
+}
+
+bool GraphScreen::applyField() {
+  m_fieldRefused = !m_page->setField(static_cast<size_t>(m_field), m_fieldText);
+  if (m_fieldRefused) return false;
+  m_page->view().invalidateItems();
+  return true;
+}
+
+bool GraphScreen::handleFieldKey(const InputEvent& e) {
+  const std::vector<PageField> fields = m_page->fields();
+  auto start = [&](int index) {
+    m_field = index;
+    m_fieldText = index >= 0 && static_cast<size_t>(index) < fields.size() ? fields[index].text : WString();
+    m_fieldRefused = false;
+    if (static_cast<size_t>(index) >= fields.size()) m_field = -1;
+  };
+  if (e.type == InputType::TextInput) {
+    if (m_fieldRefused || m_fieldText == fields[m_field].text) m_fieldText.clear();
+    m_fieldRefused = false;
+    m_fieldText += e.text;
+    return true;
+  }
+  switch (e.key) {
+    case Key::Escape: m_field = -1; return true;
+    case Key::Backspace:
+      if (!m_fieldText.empty()) m_fieldText.pop_back();
+      m_fieldRefused = false;
+      return true;
+    case Key::Enter:
+    case Key::Tab:
+      if (applyField()) start(m_field + 1);
+      return true;
+    default: return true;
+  }
 }
 
 bool GraphScreen::handleEvent(const InputEvent& e) {
   GraphView& view = m_page->view();
+  if (m_field >= 0 && (e.type == InputType::KeyDown || e.type == InputType::TextInput)) return handleFieldKey(e);
   switch (e.type) {
     case InputType::KeyDown:
       switch (e.key) {
+        case Key::Enter:
+          m_field = 0;
+          m_fieldText = m_page->fields()[0].text;
+          m_fieldRefused = false;
+          return true;
         case Key::Left: view.arrowKey(ArrowKey::Left); return true;
         case Key::Right: view.arrowKey(ArrowKey::Right); return true;
         case Key::Up: view.arrowKey(ArrowKey::Up); return true;

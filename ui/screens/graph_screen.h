@@ -6,6 +6,10 @@
 // - arrow keys move or zoom by a quarter of the window, by the tool;
 // - "+" and "-" zoom in and out about the centre, Tab picks the next tool,
 //   "s" advances the style;
+// - Enter edits the page's fields in the bottom line ("x-min=" ...): typed
+//   text replaces the value, Enter or Tab applies it and goes to the next
+//   field, Escape stops editing; a value that is no constant stays shown
+//   in the error colour until it is corrected;
 // - dragging moves (Move), zooms (Zoom) or draws the focus circle (Focus);
 //   the wheel zooms about the pointer;
 // - Escape closes the screen (the notebook screen pops it).
@@ -41,6 +45,9 @@ class GraphScreen final : public ModalView {
  private:
   void layout(const Theme& theme);
   Rect toolRect(int index) const;
+  bool handleFieldKey(const InputEvent& e);
+  // Applies the edited field; false (still editing) when it is no value.
+  bool applyField();
 
   std::unique_ptr<GraphPage2D> m_page;
   Store m_store;
@@ -51,6 +58,9 @@ class GraphScreen final : public ModalView {
   int m_pointerX = 0;
   int m_pointerY = 0;
   bool m_dragging = false;
+  int m_field = -1;  // the field being edited, -1 for none
+  WString m_fieldText;
+  bool m_fieldRefused = false;
 };
 
 // The graph page of an evaluated entry: for an entry whose result is a plot
