@@ -56,15 +56,11 @@ struct ScriptVm::Run {
   std::vector<Expr*> stack;
   FrameStack frames;
   size_t pc = 0;
-  size_t statementStart = 0;
   int line = -1;
   uint32_t mark = 0;
   bool asFunction = false;
   bool finished = false;  // "return" ended the run
   Expr* result = nullptr;
-  // Parameter names of a definition statement f(x) = ...: read as symbols
-  // even when a variable of that name has a value.
-  std::vector<WStringView> definitionParams;
 
   Expr* pop() {
     Expr* e = stack.back();
@@ -97,6 +93,7 @@ Expr* numericValueAt(const Expr* body, WStringView name, Expr* x) {
 
 void ScriptVm::setCode(std::vector<Instr> code) {
   m_code = std::move(code);
+  m_resolved = resolveInstrs(m_code);
   m_nameCount = countNames(m_code);
 }
 
@@ -199,10 +196,8 @@ Expr* ScriptVm::execute(Run& r) {
         break;
       }
       case InstrClass::NameInstr: {
-        bool shadowed = std::find(r.definitionParams.begin(), r.definitionParams.end(),
-                                  WStringView(in.text)) != r.definitionParams.end();
         Expr* value = nullptr;
-        if (!shadowed)
+        if (!m_resolved[r.pc - 1].definitionParameter)
           value = in.code == kLookUpByName ? r.variables.get(in.text) : r.variables.get(in.code);
         if (value && evalMode() != EvalMode::Exact) value = hookApproximate(value);
         if (!value && errorRecord().hasError()) return nullptr;
@@ -282,9 +277,7 @@ bool ScriptVm::startStatement(const Instr& in, Run& r) {
   pool.rewindTo(r.mark);
 
   const size_t start = r.pc - 1;
-  r.statementStart = start;
   r.line = in.argc;
-  r.definitionParams.clear();
   switch (in.code) {
     case StatementCode::End:
       return closeBlock(r);
@@ -303,30 +296,9 @@ bool ScriptVm::startStatement(const Instr& in, Run& r) {
     case StatementCode::Break:
       breakBlock(r);
       return true;
-    case StatementCode::Plain:
-      markDefinitionParameters(start, r);
-      return true;
     default:
       return true;
   }
-}
-
-// For a statement f(p1, ..., pn) = body, the names p1..pn are read as
-// symbols, so that a definition means the same whether or not variables of
-// those names have values.
-void ScriptVm::markDefinitionParameters(size_t start, Run& r) {
-  size_t end = start + 1;
-  while (end < m_code.size() && m_code[end].op != InstrClass::StatementInstr) ++end;
-  if (end - start < 3) return;
-  const Instr& last = m_code[end - 1];
-  if (last.op != InstrClass::OperatorInstr || last.code != Op::Assign) return;
-  size_t rightStart = operandStart(m_code, start + 1, end - 1, 1);
-  if (rightStart <= start + 1) return;
-  const Instr& head = m_code[rightStart - 1];
-  if (head.op != InstrClass::CallInstr || head.code != FunctionId::DefinitionHead) return;
-  size_t argsStart = operandStart(m_code, start + 1, rightStart - 1, head.argc);
-  for (size_t k = argsStart; k < rightStart - 1; ++k)
-    if (m_code[k].op == InstrClass::NameInstr) r.definitionParams.push_back(m_code[k].text);
 }
 
 bool ScriptVm::finishValue(Expr* value, Run& r, Expr*& result) {
@@ -634,50 +606,51 @@ bool ScriptVm::applyRange(Run& r) {
 }
 
 bool ScriptVm::applySetting(const Instr& in, Run& r) {
-  const WString& word = in.text;
   EvalState& state = evalState();
-  if (word == u"time") {
-    r.stack.push_back(number(Complex(static_cast<double>(hookTickCount() - state.timeOrigin))));
-  } else if (word == u"reset") {
-    state.timeOrigin = hookTickCount();
-    r.stack.push_back(number(Complex(1)));
-  } else if (word == u"degrees" || word == u"radians") {
-    setAngleMode(word == u"degrees" ? AngleMode::Degrees : AngleMode::Radians);
-    r.stack.push_back(number(Complex(1)));
-  } else if (word == u"numerical" || word == u"symbolic") {
-    if (evalMode() == EvalMode::FixedNumeric) {
-      r.stack.push_back(number(Complex(0)));
-    } else {
-      setEvalMode(word == u"numerical" ? EvalMode::Numerical : EvalMode::Exact);
+  const SettingWord word = m_resolved[static_cast<size_t>(&in - m_code.data())].setting;
+  switch (word) {
+    case SettingWord::Time:
+      r.stack.push_back(number(Complex(static_cast<double>(hookTickCount() - state.timeOrigin))));
+      return true;
+    case SettingWord::Reset:
+      state.timeOrigin = hookTickCount();
       r.stack.push_back(number(Complex(1)));
+      return true;
+    case SettingWord::Degrees:
+    case SettingWord::Radians:
+      setAngleMode(word == SettingWord::Degrees ? AngleMode::Degrees : AngleMode::Radians);
+      r.stack.push_back(number(Complex(1)));
+      return true;
+    case SettingWord::Numerical:
+    case SettingWord::Symbolic:
+      if (evalMode() == EvalMode::FixedNumeric) {
+        r.stack.push_back(number(Complex(0)));
+      } else {
+        setEvalMode(word == SettingWord::Numerical ? EvalMode::Numerical : EvalMode::Exact);
+        r.stack.push_back(number(Complex(1)));
+      }
+      return true;
+    case SettingWord::Ans: {
+      Expr* value = nullptr;
+      if (in.argc != kNoEntry && evalHooks().entryValue) value = evalHooks().entryValue(in.argc);
+      if (!value && errorRecord().hasError()) return false;
+      r.stack.push_back(value ? value : number(Complex(0)));
+      return true;
     }
-  } else if (word == u"ans") {
-    Expr* value = nullptr;
-    if (in.argc != kNoEntry && evalHooks().entryValue) value = evalHooks().entryValue(in.argc);
-    if (!value && errorRecord().hasError()) return false;
-    r.stack.push_back(value ? value : number(Complex(0)));
-  } else if (word == u"time=") {
-    // "time" cannot be assigned.
-    return fail(r, messages::kSyntaxError);
-  } else {
-    return fail(r, messages::kSyntaxError);
+    case SettingWord::TimeAssign:  // "time" cannot be assigned
+    case SettingWord::Unknown:
+      break;
   }
-  return true;
+  return fail(r, messages::kSyntaxError);
 }
 
 // --- Calls -------------------------------------------------------------------------
 
 // The name an argument was written as, for calls that take a variable's name
 // (loop variables, Trace) even when that variable has a value.
-WString ScriptVm::argumentName(Run& r, size_t callIndex, int argc, const Expr* value) const {
-  size_t first = operandStart(m_code, r.statementStart, callIndex, argc);
-  if (first < callIndex) {
-    const Instr& in = m_code[first];
-    size_t next = operandStart(m_code, r.statementStart, callIndex, argc - 1);
-    if ((in.op == InstrClass::NameInstr || in.op == InstrClass::TargetInstr) &&
-        (argc == 1 ? first + 1 == callIndex : next == first + 1))
-      return in.text;
-  }
+WString ScriptVm::argumentName(size_t callIndex, const Expr* value) const {
+  const int32_t written = m_resolved[callIndex].nameArgument;
+  if (written >= 0) return m_code[written].text;
   if (value && value->is(ExprKind::Symbol)) return WString(value->nameView());
   return WString();
 }
@@ -720,7 +693,7 @@ bool ScriptVm::applyCall(const Instr& in, Run& r) {
     }
     case FunctionId::Function: {
       if (argc >= 2) {
-        WString name = argumentName(r, r.pc - 1, static_cast<int>(argc), c->children[0]);
+        WString name = argumentName(r.pc - 1, c->children[0]);
         if (!name.empty()) c->children[0] = symbol(name);
       }
       if (argc >= 2 && c->children[0]->is(ExprKind::Symbol)) {
@@ -736,14 +709,14 @@ bool ScriptVm::applyCall(const Instr& in, Run& r) {
     case FunctionId::Call: {
       // The function is named, even when a variable of that name has a value.
       if (argc >= 1) {
-        WString name = argumentName(r, r.pc - 1, static_cast<int>(argc), c->children[0]);
+        WString name = argumentName(r.pc - 1, c->children[0]);
         if (!name.empty()) c->children[0] = symbol(name);
       }
       return applyBuiltin(c, r);
     }
     case FunctionId::Trace: {
       if (argc == 1) {
-        WString name = argumentName(r, r.pc - 1, 1, c->children[0]);
+        WString name = argumentName(r.pc - 1, c->children[0]);
         if (!name.empty()) {
           traceRecord().start(name);
           r.stack.push_back(c);
@@ -815,7 +788,7 @@ bool ScriptVm::applyLoop(Expr* c, Run& r) {
   }
   // A step of 0 would never reach the end.
   if (v[2] == 0) return fail(r, messages::kLoopParameters);
-  WString name = argumentName(r, r.pc - 1, static_cast<int>(argc), c->children[0]);
+  WString name = argumentName(r.pc - 1, c->children[0]);
   if (name.empty()) return fail(r, messages::kSyntaxError);
   const bool nonEmpty = v[2] > 0 ? v[0] <= v[1] : v[0] >= v[1];
   if (!nonEmpty) {

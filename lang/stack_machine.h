@@ -25,6 +25,7 @@
 #include "core/wstring.h"
 #include "lang/control_flow.h"
 #include "lang/instr.h"
+#include "lang/resolve.h"
 #include "lang/script_parameters.h"
 #include "lang/variables.h"
 
@@ -103,12 +104,12 @@ class ScriptVm {
   bool closeBlock(Run& r);
   void breakBlock(Run& r);
   bool pushFrame(const ControlFrame& frame, Run& r);
-  void markDefinitionParameters(size_t statementStart, Run& r);
-  WString argumentName(Run& r, size_t callIndex, int argc, const Expr* value) const;
+  WString argumentName(size_t callIndex, const Expr* value) const;
   void traceAssignment(WStringView name, const Expr* value, const Run& r) const;
   bool fail(Run& r, std::u16string_view message);
 
   std::vector<Instr> m_code;
+  std::vector<ResolvedInstr> m_resolved;  // one per instruction (lang/resolve.h)
   WString m_source;
   std::vector<ScriptParameter> m_params;
   bool m_scriptLookup = true;
