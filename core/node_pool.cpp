@@ -25,6 +25,11 @@ Expr* NodePool::exhausted() {
 }
 
 Expr* NodePool::allocate() {
+  ++m_allocations;
+  if (m_allocationBudget != UINT64_MAX) {
+    if (m_allocationBudget == 0) return exhausted();
+    --m_allocationBudget;
+  }
   if (m_cursor >= m_failAt) return exhausted();
   if (m_cursor >= size()) {
     if (m_cursor > kPoolGrowthLimit) return exhausted();

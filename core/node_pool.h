@@ -52,6 +52,14 @@ class NodePool {
   // pool were full, until the next rewind. Lets tests reach the exhaustion
   // paths without filling 16000 nodes.
   void failAfter(uint32_t count);
+  // Test hook for sweeps through whole evaluations: the next `count`
+  // allocations succeed and every later one fails as if the pool were full,
+  // across rewinds, until failNever().
+  void failAfterAllocations(uint64_t count) { m_allocationBudget = count; }
+  void failNever() { m_allocationBudget = UINT64_MAX; }
+  // Allocations asked for since the pool was made (test hook for measuring
+  // what an evaluation needs).
+  uint64_t allocationCount() const { return m_allocations; }
 
  private:
   void grow(uint32_t newSize);
@@ -62,6 +70,8 @@ class NodePool {
   uint32_t m_cursor = 0;
   bool m_outOfMemory = false;
   uint32_t m_failAt = UINT32_MAX;  // cursor at which the test hook fails
+  uint64_t m_allocationBudget = UINT64_MAX;  // allocations left before failing
+  uint64_t m_allocations = 0;
   std::unique_ptr<Expr> m_sentinel;
 };
 

@@ -307,7 +307,8 @@ bool ScriptVm::finishValue(Expr* value, Run& r, Expr*& result) {
   errorRecord().setContext(r.line, m_source);
   Expr* simplified = hookCanonicalize(value);
   if (errorRecord().hasError()) return false;
-  if (!simplified) return fail(r, messages::kOutOfMemory);
+  // A tree built after the pool ran out may hold its sentinel: never assign it.
+  if (!simplified || nodePool().outOfMemory()) return fail(r, messages::kOutOfMemory);
   result = simplified;
   if (simplified->is(ExprKind::Equation) && simplified->count == 2)
     return assignStatement(simplified, r, result);
