@@ -13,13 +13,6 @@ class NotebookScreenTest : public ScreenFixture {
  protected:
   NotebookScreenTest() : ScreenFixture("vantrel-screen", 320, 240) {}
 
-  int darkPixels(const Rect& r) const {
-    const FrameBuffer& fb = m_window.presented();
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += colourOf565(fb.pixel(x, y)) == Colours::Black;
-    return n;
-  }
   EntryList& entries() { return m_app.entries(); }
 };
 
@@ -29,14 +22,14 @@ TEST_F(NotebookScreenTest, EnterEvaluatesAndShowsTheResultUnderTheEntry) {
   EXPECT_EQ(m_window.title(), u"Vantrel 3.0 by Vantrel Mathematics");
   type("1/3");
   EXPECT_EQ(entries().at(0).text(), u"1/3");
-  // Before evaluation nothing is drawn at the right of the first entry.
-  EXPECT_EQ(darkPixels({200, 16, 300, 30}), 0);
+  // The entry with the cursor, nothing under it yet.
+  expectFrame(13264315425607878785ull, "entry-typed");
   press(Key::Enter);
   ASSERT_TRUE(entries().at(0).evaluated);
   ASSERT_EQ(entries().count(), 2);
   EXPECT_EQ(entries().selected(), 1);
-  // The result is right-aligned on the line under the entry's row.
-  EXPECT_GT(darkPixels({250, 17, 306, 30}), 20);
+  // The result right-aligned under the entry's row, the new entry selected.
+  expectFrame(10179077899312369645ull, "entry-evaluated");
   // The new entry takes what is typed next.
   type("2");
   EXPECT_EQ(entries().at(1).text(), u"2");
@@ -49,15 +42,16 @@ TEST_F(NotebookScreenTest, EnterAgainAlternatesExactAndDecimalResults) {
   ASSERT_NE(entries().at(0).view, nullptr);
   EXPECT_EQ(entries().at(0).view->text(), u"1/3");
   const Rect result{200, 14, 320, 44};
-  const int exactInk = darkPixels(result);
+  const uint64_t exact = frameHash(result);
+  expectFrame(10179077899312369645ull, "result-exact");  // a stacked fraction
   press(Key::Up);
   press(Key::Enter);
   EXPECT_EQ(entries().at(0).view->text(), u"0.33333");
-  EXPECT_NE(darkPixels(result), exactInk);  // the drawing changed with the text
+  expectFrame(14909657155730140129ull, "result-decimal");  // one line of digits
   press(Key::Up);
   press(Key::Enter);
   EXPECT_EQ(entries().at(0).view->text(), u"1/3");
-  EXPECT_EQ(darkPixels(result), exactInk);
+  EXPECT_EQ(frameHash(result), exact);  // the same drawing as the first time
 }
 
 TEST_F(NotebookScreenTest, AVariableAssignedInOneEntryIsSeenByTheNext) {
@@ -242,16 +236,9 @@ TEST_F(NotebookScreenTest, ErrorsShowTheIconAndLabelledLines) {
   e.result = {EntryStatus::Error, 1, u"Divide", u"Division by zero", u"x/(y)"};
   entries().insert(1, m_app.notebook().makeEntry());
   run();
-  // The red icon at the left of the result area.
-  const FrameBuffer& fb = m_window.presented();
-  int red = 0;
-  for (int y = 16; y < 32; ++y)
-    for (int x = 8; x < 20; ++x) red += colourOf565(fb.pixel(x, y)) == colourOf565(rgb565(Theme{}.error));
-  EXPECT_GT(red, 10);
-  // "Function: ", "Line: ", "Error: ", "Try: ": four lines in the entry.
-  int rows = 0;
-  for (int y = 16; y < 80; y += 12) rows += darkPixels({30, y, 200, y + 12}) > 0;
-  EXPECT_EQ(rows, 4);
+  // The red icon, then "Function: ", "Line: ", "Error: " and "Try: " in blue,
+  // each followed by its value in black.
+  expectFrame(17592131943420543641ull, "error-display");
 }
 
 TEST_F(NotebookScreenTest, FiveHundredEntriesScrollToTheSelection) {
