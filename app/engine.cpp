@@ -6,6 +6,7 @@
 #include "algebra/canonical_form.h"
 #include "algebra/dispatch_builtin.h"
 #include "algebra/matrix_functions.h"
+#include "algebra/notation.h"
 #include "app/code_file.h"
 #include "core/error_record.h"
 #include "core/eval_mode.h"
@@ -94,6 +95,8 @@ Engine::Installation::Installation() {
   hooks.canonicalize = canonicalize;
   hooks.approximate = approximate;
   hooks.dispatchBuiltin = [](Expr* call, VariableTable&) { return dispatchBuiltin(call); };
+  hooks.scientificNotation = scientificNotation;
+  hooks.polarForm = polarForm;
   // The built-in families (differentiation, solving, matrices, plots, ...)
   // register their handlers here, one line each.
   clearBuiltinFamilies();

@@ -31,6 +31,10 @@ struct EvalHooks {
   // nothing (after recording an error, or leaving the machine's fallbacks to
   // act). Empty: every built-in gives nothing.
   Expr* (*dispatchBuiltin)(Expr* call, VariableTable& variables) = nullptr;
+  // The notations a ᴇ b and r∠t (algebra/notation.h). Empty: the operator
+  // fails with "Operator not found".
+  Expr* (*scientificNotation)(Expr* a, Expr* b) = nullptr;
+  Expr* (*polarForm)(Expr* r, Expr* t) = nullptr;
   // Whether the Escape key (Ctrl-C, a timeout) was pressed since the last
   // poll; the poll clears it. Empty: never.
   bool (*escapePressed)() = nullptr;

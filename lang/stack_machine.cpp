@@ -490,14 +490,12 @@ bool ScriptVm::applyOperator(const Instr& in, Run& r) {
     case Op::Power: value = raise(a, b); break;
     case Op::Assign: value = equation(a, b); break;
     case Op::Exponent:
-      if (isFiniteNumber(a) && isFiniteNumber(b))
-        value = number(a->value * power(Complex(10), b->value));
-      else
-        value = product(Complex(1), a, powerOf(number(Complex(10)), b));
+      if (!evalHooks().scientificNotation) return fail(r, messages::kOperatorNotFound);
+      value = evalHooks().scientificNotation(a, b);
       break;
     case Op::Angle:
-      value = sum(Complex(), product(Complex(1), a, call(FunctionId::Cos, b)),
-                  product(Complex(0, 1), a, call(FunctionId::Sin, b)));
+      if (!evalHooks().polarForm) return fail(r, messages::kOperatorNotFound);
+      value = evalHooks().polarForm(a, b);
       break;
     default:
       return fail(r, messages::kOperatorNotFound);

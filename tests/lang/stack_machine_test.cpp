@@ -22,7 +22,8 @@ TEST_F(StackMachineTest, ArithmeticListsAndRanges) {
                 {"1.5:4", "{1.5 2.5 3.5}"},
                 {"4:1", "{4 1}"},
                 {"3:3", "3"},
-                {"2\\E3", "2000"},
+                // ᴇ and ∠ are the algebra layer's (not installed here).
+                {"2\\E3", "error: Operator not found @1"},
                 // The postfix ' is the library's Transpose (not installed here).
                 {"[[1,2],[3,4]]'", "Transpose({{1 2} {3 4}})"},
                 {"5!", "Factorial(5)"},
