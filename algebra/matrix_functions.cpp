@@ -107,34 +107,71 @@ Expr* determinant2(Expr* a, Expr* b, Expr* c, Expr* d) {
   return sum(Complex(), product2(a, d, 1.0), product2(b, c, -1.0));
 }
 
+// Largest symbolic matrix whose determinant is expanded (its minors number
+// 2^n).
+constexpr uint32_t kMaxSymbolicDeterminantSize = 12;
+// A symbolic determinant that, written out as a tree, would exceed this many
+// nodes is refused as out of memory: its minors share subtrees, and every
+// later walk (printing, copying into a variable) visits the written-out form.
+constexpr uint32_t kMaxWrittenOutNodes = 20000;
+
+bool writtenOutSizeFits(const Expr* e, uint32_t& budget) {
+  if (budget == 0) return false;
+  --budget;
+  for (uint32_t i = 0; i < e->count; ++i) {
+    if (!writtenOutSizeFits(e->child(i), budget)) return false;
+  }
+  return true;
+}
+
+// Laplace expansion along the first row, each minor expanded the same way.
+// Every minor is the determinant of the last k rows and a set of k columns,
+// so the 2^n distinct ones are formed once each, bottom-up, and simplified as
+// they are made: a matrix with few symbolic entries keeps small minors, and
+// the work grows as 2^n·n rather than n!.
+Expr* laplaceExpansion(const Expr* m, uint32_t n) {
+  if (n > kMaxSymbolicDeterminantSize) {
+    nodePool().markOutOfMemory();
+    return nullptr;
+  }
+  std::vector<Expr*> minors(static_cast<size_t>(1) << n);
+  minors[0] = number(1.0);
+  for (uint32_t mask = 1; mask < minors.size(); ++mask) {
+    if (nodePool().outOfMemory()) return nullptr;
+    const uint32_t row = n - static_cast<uint32_t>(__builtin_popcount(mask));
+    Expr* total = setKind(nodePool().allocate(), ExprKind::Sum, 0);
+    total->value = Complex();
+    uint32_t position = 0;
+    for (uint32_t j = 0; j < n; ++j) {
+      if (!(mask & (1u << j))) continue;
+      Expr* a = entry(m, row, j);
+      if (!isZero(a)) total->append(product2(a, minors[mask & ~(1u << j)], position % 2 == 0 ? 1.0 : -1.0));
+      ++position;
+    }
+    minors[mask] = total->count == 0 ? number(0.0) : canonicalize(total);
+  }
+  Expr* d = minors.back();
+  uint32_t budget = kMaxWrittenOutNodes;
+  if (nodePool().outOfMemory() || !writtenOutSizeFits(d, budget)) {
+    nodePool().markOutOfMemory();
+    return nullptr;
+  }
+  return d;
+}
+
 // The determinant written out: 1×1 and 2×2 directly, 3×3 along the first row
-// with the minors written out, larger ones by Laplace expansion along the
-// first row (the size grows as n!, so the pool's limit ends a matrix that is
-// too large).
+// with the minors written out, larger ones by Laplace expansion.
 Expr* symbolicDeterminant(const Expr* m, uint32_t n) {
   if (nodePool().outOfMemory()) return nullptr;
   if (n == 1) return entry(m, 0, 0);
   if (n == 2) return determinant2(entry(m, 0, 0), entry(m, 0, 1), entry(m, 1, 0), entry(m, 1, 1));
+  if (n > 3) return laplaceExpansion(m, n);
   Expr* total = setKind(nodePool().allocate(), ExprKind::Sum, 0);
   total->value = Complex();
   for (uint32_t i = 0; i < n; ++i) {
-    Expr* minorDet = nullptr;
-    if (n == 3) {
-      const uint32_t a = i == 0 ? 1 : 0;
-      const uint32_t b = i == 2 ? 1 : 2;
-      minorDet = determinant2(entry(m, 1, a), entry(m, 1, b), entry(m, 2, a), entry(m, 2, b));
-    } else {
-      Expr* minor = list(n - 1);
-      for (uint32_t r = 1; r < n; ++r) {
-        Expr* row = list(n - 1);
-        for (uint32_t c = 0, k = 0; c < n; ++c) {
-          if (c != i) row->children[k++] = entry(m, r, c);
-        }
-        minor->children[r - 1] = row;
-      }
-      minorDet = symbolicDeterminant(minor, n - 1);
-      if (!minorDet) return nullptr;
-    }
+    const uint32_t a = i == 0 ? 1 : 0;
+    const uint32_t b = i == 2 ? 1 : 2;
+    Expr* minorDet = determinant2(entry(m, 1, a), entry(m, 1, b), entry(m, 2, a), entry(m, 2, b));
     total->append(product2(entry(m, 0, i), minorDet, i % 2 == 0 ? 1.0 : -1.0));
   }
   return total;
