@@ -102,6 +102,59 @@ Expr* isPoly(Expr* call) {
   return l;
 }
 
+// Σ_{k=1}^{n} k^j as a polynomial in n (Faulhaber's formula):
+// (1/(j+1)) Σ_{i=0}^{j} C(j+1, i) B_i n^(j+1−i), with B_1 = +1/2.
+Expr* powerSum(int j, Expr* n) {
+  std::vector<double> bernoulli(static_cast<size_t>(j) + 1, 0.0);
+  for (int m = 0; m <= j; ++m) {
+    // B_m = 1 − Σ_{i<m} C(m, i) B_i / (m − i + 1)   (the B_1 = +1/2 convention)
+    double b = 1;
+    double binomial = 1;  // C(m, i)
+    for (int i = 0; i < m; ++i) {
+      b -= binomial * bernoulli[i] / (m - i + 1);
+      binomial = binomial * (m - i) / (i + 1);
+    }
+    bernoulli[m] = m > 1 && m % 2 == 1 ? 0.0 : b;  // odd ones beyond B_1 vanish
+  }
+  Expr* s = setKind(nodePool().allocate(), ExprKind::Sum, static_cast<uint32_t>(j) + 1);
+  if (nodePool().isSentinel(s)) return s;
+  double binomial = 1;  // C(j+1, i)
+  for (int i = 0; i <= j; ++i) {
+    s->children[i] = product(Complex(binomial * bernoulli[i] / (j + 1)), power(Complex(j + 1.0 - i), n));
+    binomial = binomial * (j + 1 - i) / (i + 1);
+  }
+  return s;
+}
+
+// Σ_{k=a}^{b} f for a polynomial f in k and bounds that are not both
+// numbers: Σ_j c_j (S_j(b) − S_j(a − 1)) with the power sums S_j.
+Expr* symbolicPolynomialSum(Expr* f, WStringView k, Expr* a, Expr* b) {
+  if (!isPolynomial(f)) return nullptr;
+  Expr* p = expand(f);
+  std::vector<Expr*> c;
+  if (!p || !coefficientList(p, k, c, 30)) return nullptr;
+  if (containsSymbolName(a, k) || containsSymbolName(b, k)) return nullptr;
+  Expr* below = canonicalize(sum(Complex(-1.0), a));
+  Expr* total = setKind(nodePool().allocate(), ExprKind::Sum, static_cast<uint32_t>(c.size()));
+  if (nodePool().isSentinel(total)) return nullptr;
+  for (size_t j = 0; j < c.size(); ++j) {
+    total->children[j] = product(Complex(1.0), c[j], difference(powerSum(static_cast<int>(j), b), powerSum(static_cast<int>(j), below)));
+  }
+  Expr* r = expand(canonicalize(total));
+  // The rational coefficients come from doubles: residues of cancelled
+  // terms (1e-17 and the like) are dropped.
+  auto tiny = [](Complex z) { return std::hypot(z.re, z.im) < 1e-12; };
+  if (r && r->kind == ExprKind::Sum) {
+    if (tiny(r->value)) r->value = Complex(0.0);
+    for (uint32_t i = r->count; i-- > 0;) {
+      const Expr* t = r->child(i);
+      if (t->kind == ExprKind::Product && tiny(t->value)) r->removeChild(i);
+    }
+    r = canonicalize(r);
+  }
+  return r;
+}
+
 // Sum or Product of f over k = a, a+1, ..., b. Terms that come out as numbers
 // are accumulated at once (and their nodes released), so long numeric ranges
 // do not fill the pool.
@@ -110,6 +163,14 @@ Expr* rangeOperation(Expr* call) {
   Expr* f = call->child(0);
   Expr* k = call->child(1);
   double a = 0, b = 0;
+  // A symbolic bound (an infinite one is not): the closed form of a
+  // polynomial sum.
+  Expr* lower = call->child(2);
+  Expr* upper = call->child(3);
+  if (isSum && k->kind == ExprKind::Symbol && (!isNumber(lower) || !isNumber(upper)) &&
+      (!isNumber(lower) || isFiniteNumber(lower)) && (!isNumber(upper) || isFiniteNumber(upper))) {
+    return symbolicPolynomialSum(f, k->nameView(), lower, upper);
+  }
   if (k->kind != ExprKind::Symbol || !builtin::realArgument(call->child(2), a) ||
       !builtin::realArgument(call->child(3), b) || a != std::floor(a) || b != std::floor(b)) {
     return nullptr;
