@@ -3,6 +3,7 @@
 #include "core/math_constants.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,9 +30,18 @@ void fixNegativeZero(std::string& s) {
   if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos) s.erase(0, 1);
 }
 
+// x written with p digits after the point, rounded as printf's "%.*f"
+// rounds (std::to_chars gives the same digits, several times faster).
+std::string fixedDigits(double x, int p) {
+  char buf[512];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, p);
+  if (ec == std::errc()) return std::string(buf, end);
+  std::snprintf(buf, sizeof buf, "%.*f", p, x);
+  return buf;
+}
+
 std::string fixedAscii(double x, int p, bool keepZeros) {
   if (!std::isfinite(x)) return "NaN";
-  char buf[400];
   if (p == 0) {
     // Truncated toward zero; formatted as a double so that magnitudes beyond
     // the 64-bit integers are written in full instead of overflowing. A value
@@ -41,14 +51,12 @@ std::string fixedAscii(double x, int p, bool keepZeros) {
     const double nearest = std::round(x);
     if (nearest != t && std::fabs(x - nearest) <= 2 * std::numeric_limits<double>::epsilon() * std::fabs(x))
       t = nearest;
-    std::snprintf(buf, sizeof buf, "%.0f", t);
-    std::string s = buf;
+    std::string s = fixedDigits(t, 0);
     fixNegativeZero(s);
     return s;
   }
   p = clampPrecision(p);
-  std::snprintf(buf, sizeof buf, "%1.*f", p, x);
-  std::string s = buf;
+  std::string s = fixedDigits(x, p);
   const bool integer = x == std::floor(x);
   if (!keepZeros || integer) trimZeros(s);
   fixNegativeZero(s);

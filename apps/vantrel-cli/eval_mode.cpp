@@ -145,6 +145,12 @@ int runEvaluateMode(const CliOptions& options) {
   const bool interactive = options.expressions.empty() && isatty(STDIN_FILENO);
   if (interactive && !options.jsonl) return runRepl(session, options);
 
+  OutcomeForms forms;
+  forms.texts = options.jsonl;
+  forms.latex = options.jsonl;
+  forms.shownLatex = options.latex && !options.jsonl;
+  session.setForms(forms);
+
   installCancelSignals(SignalPolicy::Batch);
   bool anyError = false;
   auto evaluate = [&](const std::string& text) {

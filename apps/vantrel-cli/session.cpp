@@ -101,18 +101,20 @@ EntryOutcome Session::evaluate(const std::string& utf8) {
     // A script that stopped itself ("return(self)") shows nothing.
     if (entry.view) {
       out.shown = toUtf8(entry.view->text());
-      out.shownLatex = toUtf8(entry.view->latex());
+      if (m_forms.shownLatex) out.shownLatex = toUtf8(entry.view->latex());
     }
-    if (Expr* value = m_engine.evaluator().storedValue(entry)) {
+    Expr* value = m_forms.texts || m_forms.latex ? m_engine.evaluator().storedValue(entry) : nullptr;
+    if (value) {
       PrintSettings exact = m_print;
       exact.exact = evalMode() == EvalMode::Exact;
-      out.text = toUtf8(toHumanText(value, exact));
-      out.latex = toLatex(value, exact);
-      PrintSettings decimal = m_print;
-      decimal.exact = false;
-      Expr* numeric = approximateInEntryModes(value);
-      out.decimal = numeric ? toUtf8(toHumanText(numeric, decimal)) : out.text;
-      out.latexDecimal = numeric ? toLatex(numeric, decimal) : out.latex;
+      if (m_forms.latex) out.latex = toLatex(value, exact);
+      if (m_forms.texts) {
+        out.text = toUtf8(toHumanText(value, exact));
+        PrintSettings decimal = m_print;
+        decimal.exact = false;
+        Expr* numeric = approximateInEntryModes(value);
+        out.decimal = numeric ? toUtf8(toHumanText(numeric, decimal)) : out.text;
+      }
     } else {
       out.text = out.decimal = out.shown;
     }

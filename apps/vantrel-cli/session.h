@@ -26,7 +26,6 @@ struct EntryOutcome {
   std::string text;     // exact text form (empty on failure)
   std::string decimal;  // text form after numeric evaluation
   std::string latex;    // LaTeX of the exact result (empty on failure)
-  std::string latexDecimal;  // LaTeX after numeric evaluation
   std::string angle;    // "Deg" or "Rad" when the result depends on the angle unit
   std::string status;   // "ok", "error", "cancelled", "out of memory", "message"
   std::string function; // the function or script named with the error
@@ -41,6 +40,14 @@ struct EntryOutcome {
   std::string errorText() const;
 };
 
+// Which forms of a result evaluate() fills in besides `shown`; each costs a
+// printing of the result, so a front end asks only for what it prints.
+struct OutcomeForms {
+  bool texts = true;        // `text` and `decimal`
+  bool latex = false;       // `latex`
+  bool shownLatex = false;  // `shownLatex`
+};
+
 class Session {
  public:
   // `decimals`: results show their decimal form first, as with the
@@ -53,6 +60,7 @@ class Session {
   // Evaluates one entry: text whose statements are separated by ";" or by
   // line ends (the lines of a script).
   EntryOutcome evaluate(const std::string& utf8);
+  void setForms(const OutcomeForms& forms) { m_forms = forms; }
 
   // Loads a ".vts" script source or a ".vtc" code file; false with a message.
   bool load(const std::string& path, std::string& message);
@@ -70,6 +78,7 @@ class Session {
   VariableTable m_variables;
   Notebook m_notebook;
   FilePath m_documents;
+  OutcomeForms m_forms;
   bool m_used = false;  // the notebook's first, empty entry has been used
 };
 
