@@ -9,42 +9,8 @@
 set -euo pipefail
 
 program="${2:-}"
-if [ -z "$program" ] || [ ! -x "$program" ]; then echo "no window program"; exit 77; fi
-for tool in Xvfb xdotool python3; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-export VANTREL_HOME="$work/home"
-export VANTREL_SCALE=1
-unset XDG_RUNTIME_DIR
-
-"$program" >"$work/app.log" 2>&1 &
-app_pid=$!
-window=""
-for _ in $(seq 300); do
-  window="$(xdotool search --onlyvisible --name "Vantrel" 2>/dev/null | head -n1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window appeared"; cat "$work/app.log"; exit 1; }
-sleep 0.5
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+source "$(dirname "$0")/xvfb_session.sh"
+start_window
 
 shots="$VANTREL_HOME/Documents/Vantrel"
 capture() {  # capture N: the program's screenshot number N
