@@ -61,17 +61,8 @@ bool realValues(const Expr* m, const Shape& s, RealMatrix& a) {
   return true;
 }
 
-Expr* treeOf(const ComplexMatrix& a) {
-  Expr* m = list(a.rows);
-  for (uint32_t i = 0; i < m->count; ++i) {
-    Expr* row = list(a.cols);
-    for (uint32_t j = 0; j < row->count; ++j) row->children[j] = number(a.at(i, j));
-    m->children[i] = row;
-  }
-  return m;
-}
-
-Expr* treeOf(const RealMatrix& a) {
+template <class T>
+Expr* treeOf(const DenseMatrix<T>& a) {
   Expr* m = list(a.rows);
   for (uint32_t i = 0; i < m->count; ++i) {
     Expr* row = list(a.cols);

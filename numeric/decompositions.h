@@ -17,22 +17,12 @@
 //   one's vector.
 #pragma once
 
-#include <cstddef>
+#include "numeric/matrix_arrays.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace vantrel {
-
-struct RealMatrix {
-  uint32_t rows = 0;
-  uint32_t cols = 0;
-  std::vector<double> values;  // row by row
-
-  RealMatrix() = default;
-  RealMatrix(uint32_t r, uint32_t c) : rows(r), cols(c), values(static_cast<std::size_t>(r) * c) {}
-  double& at(uint32_t i, uint32_t j) { return values[static_cast<std::size_t>(i) * cols + j]; }
-  double at(uint32_t i, uint32_t j) const { return values[static_cast<std::size_t>(i) * cols + j]; }
-};
 
 struct EigenDecomposition {
   std::vector<double> re;  // real parts of the eigenvalues

@@ -22,16 +22,22 @@
 
 namespace vantrel {
 
-struct ComplexMatrix {
+// A dense matrix of numbers, row by row: what numeric matrix work runs on
+// between the trees it starts from and the tree it gives back.
+template <class T>
+struct DenseMatrix {
   uint32_t rows = 0;
   uint32_t cols = 0;
-  std::vector<Complex> values;  // row by row
+  std::vector<T> values;  // row by row
 
-  ComplexMatrix() = default;
-  ComplexMatrix(uint32_t r, uint32_t c) : rows(r), cols(c), values(static_cast<std::size_t>(r) * c) {}
-  Complex& at(uint32_t i, uint32_t j) { return values[static_cast<std::size_t>(i) * cols + j]; }
-  const Complex& at(uint32_t i, uint32_t j) const { return values[static_cast<std::size_t>(i) * cols + j]; }
+  DenseMatrix() = default;
+  DenseMatrix(uint32_t r, uint32_t c) : rows(r), cols(c), values(static_cast<std::size_t>(r) * c) {}
+  T& at(uint32_t i, uint32_t j) { return values[static_cast<std::size_t>(i) * cols + j]; }
+  const T& at(uint32_t i, uint32_t j) const { return values[static_cast<std::size_t>(i) * cols + j]; }
 };
+
+using RealMatrix = DenseMatrix<double>;
+using ComplexMatrix = DenseMatrix<Complex>;
 
 // The determinant of a square matrix. A matrix of real integers whose
 // determinant stays within the exactly representable integers (by
