@@ -5,7 +5,7 @@
 
 namespace vantrel {
 
-// Registers the differentiation, polynomial and solving families with the
+// Registers the differentiation, polynomial, solving and integration families with the
 // dispatcher. Call once at start-up, after installSimplificationRules().
 void installAlgebraFamilies();
 

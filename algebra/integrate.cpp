@@ -1,0 +1,458 @@
+#include "algebra/integrate.h"
+
+#include "algebra/builtin_hooks.h"
+#include "algebra/builtin_internal.h"
+#include "algebra/canonical_form.h"
+#include "algebra/differentiate.h"
+#include "algebra/integrate_internal.h"
+#include "algebra/polynomial.h"
+#include "algebra/solve.h"
+#include "core/expr_builders.h"
+#include "core/function_id.h"
+#include "core/node_pool.h"
+
+#include <vector>
+
+namespace vantrel {
+
+using integration::isNegativeCoefficient;
+
+namespace {
+
+using F = FunctionId;
+
+// Nesting of the rules (sub-integrals of sub-integrals); beyond it a part is
+// left unevaluated, so that no rewrite can recurse without end.
+constexpr int kMaxIntegrationDepth = 14;
+
+// The variable of the inner integral of a substitution and of a shifted
+// quadratic: a name no entry can produce.
+constexpr WChar kSubstitutionVariable[] = {0xE001, u'u', u's', 0};
+
+Expr* fn(uint8_t id, Expr* v) { return call(id, v); }
+
+bool isRealInteger(Complex n) { return n.im == 0 && n == Complex(static_cast<double>(static_cast<long long>(n.re))); }
+
+bool isInverseFunction(uint8_t id) {
+  switch (id) {
+    case F::Ln: case F::Log:
+    case F::Asin: case F::Acos: case F::Atan: case F::Acsc: case F::Asec: case F::Acot:
+    case F::Asinh: case F::Acosh: case F::Atanh: case F::Asech: case F::Acsch: case F::Acoth:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class Integrator {
+ public:
+  explicit Integrator(WStringView x) : m_x(x) {}
+
+  Expr* run(const Expr* u, bool& success) {
+    m_ok = true;
+    Expr* r = integrate(u, 0);
+    success = m_ok && r && !nodePool().outOfMemory();
+    return r;
+  }
+
+ private:
+  bool hasX(const Expr* e) const { return containsSymbolName(e, m_x); }
+  Expr* xSymbol() const { return symbol(m_x); }
+
+  // The unevaluated SimpleIntegrate(u, x); clears the success flag.
+  Expr* fail(const Expr* u) {
+    m_ok = false;
+    Expr* copy = deepCopy(u);
+    Expr* c = callWithSlots(F::SimpleIntegrate, 2);
+    if (c->count == 2 && copy) {
+      c->children[0] = copy;
+      c->children[1] = xSymbol();
+    }
+    return c;
+  }
+
+  // An antiderivative of u, or null: a trial that leaves the success flag
+  // of the whole as it was.
+  Expr* attempt(const Expr* u, int depth) {
+    const bool saved = m_ok;
+    m_ok = true;
+    Expr* r = integrate(u, depth);
+    const bool ok = m_ok && r && !nodePool().outOfMemory();
+    m_ok = saved;
+    return ok ? r : nullptr;
+  }
+
+  // M = a·x + b, also after expanding M.
+  bool linear(const Expr* m, Expr*& a, Expr*& b) {
+    if (!hasX(m)) return false;
+    if (readLinear(m, m_x, a, b)) return true;
+    if (m->kind != ExprKind::Product && m->kind != ExprKind::Power) return false;
+    Expr* e = expand(m);
+    return e && readLinear(e, m_x, a, b);
+  }
+
+  Expr* integrate(const Expr* u, int depth) {
+    if (depth > kMaxIntegrationDepth || nodePool().outOfMemory()) return fail(u);
+    if (!hasX(u)) return product(Complex(1.0), const_cast<Expr*>(u), xSymbol());
+    switch (u->kind) {
+      case ExprKind::Symbol: return product(Complex(0.5), power(Complex(2.0), xSymbol()));
+      case ExprKind::Sum: return sumRule(u, depth);
+      case ExprKind::Product: return productRule(u, depth);
+      case ExprKind::Power: {
+        Expr* r = u->count == 1 ? powerRule(u, depth) : exponentialRule(u);
+        return r ? r : fail(u);
+      }
+      case ExprKind::Call: {
+        Expr* r = callRule(u, depth);
+        return r ? r : fail(u);
+      }
+      case ExprKind::Number:
+      case ExprKind::List:
+      case ExprKind::Equation:
+      case ExprKind::Relation:
+      case ExprKind::Table:
+      case ExprKind::FractionBox: break;
+    }
+    return fail(u);
+  }
+
+  Expr* sumRule(const Expr* u, int depth) {
+    const uint32_t extra = u->value != Complex(0.0) ? 1 : 0;
+    Expr* s = setKind(nodePool().allocate(), ExprKind::Sum, u->count + extra);
+    if (s->count != u->count + extra) return fail(u);
+    for (uint32_t i = 0; i < u->count; ++i) s->children[i] = integrate(u->child(i), depth + 1);
+    if (extra) s->children[u->count] = product(u->value, xSymbol());
+    return s;
+  }
+
+  Expr* productRule(const Expr* u, int depth) {
+    std::vector<Expr*> constants;
+    std::vector<Expr*> factors;
+    for (uint32_t i = 0; i < u->count; ++i) (hasX(u->child(i)) ? factors : constants).push_back(u->child(i));
+    if (factors.empty()) return product(Complex(1.0), const_cast<Expr*>(u), xSymbol());
+    if (!constants.empty() || u->value != Complex(1.0)) {
+      Expr* t = factors.size() == 1 ? factors[0] : canonicalize(productOf(Complex(1.0), factors));
+      Expr* r = integrate(t, depth + 1);
+      constants.push_back(r);
+      return productOf(u->value, constants);
+    }
+    for (const Expr* active : m_active) {
+      if (structuralEqual(active, u)) return fail(u);
+    }
+    m_active.push_back(u);
+    Expr* r = productRules(u, depth);
+    m_active.pop_back();
+    return r ? r : fail(u);
+  }
+
+  static Expr* productOf(Complex c, const std::vector<Expr*>& factors) {
+    Expr* p = setKind(nodePool().allocate(), ExprKind::Product, static_cast<uint32_t>(factors.size()));
+    if (p->count != factors.size()) return p;
+    p->value = c;
+    for (uint32_t i = 0; i < p->count; ++i) p->children[i] = factors[i];
+    return p;
+  }
+
+  // The rules for a product of factors that all contain x, coefficient 1.
+  Expr* productRules(const Expr* u, int depth) {
+    if (u->count == 1) return integrate(u->child(0), depth + 1);
+    if (u->count == 2) {
+      const Expr* f = u->child(0);
+      const Expr* g = u->child(1);
+      if (isOneArgumentCall(f) && isOneArgumentCall(g) && isSymbolNamed(f->child(0), m_x) &&
+          isSymbolNamed(g->child(0), m_x)) {
+        if (Expr* r = integration::productOfFunctions(f, g, m_x)) return canonicalize(expand(canonicalize(r)));
+      }
+      for (int k = 0; k < 2; ++k) {
+        const Expr* p = u->child(k);
+        const Expr* other = u->child(1 - k);
+        if (Expr* r = tabularParts(u, p, other, depth)) return r;
+      }
+      // x·exp(x) = ((x − 1)·exp(x))'
+      for (int k = 0; k < 2; ++k) {
+        if (isSymbolNamed(u->child(k), m_x) && isCallWithId(u->child(1 - k), F::Exp) &&
+            isSymbolNamed(u->child(1 - k)->child(0), m_x)) {
+          return product(Complex(1.0), sum(Complex(-1.0), xSymbol()), fn(F::Exp, xSymbol()));
+        }
+      }
+      if (Expr* r = twoLinearCalls(f, g, depth)) return r;
+      for (int k = 0; k < 2; ++k) {
+        if (Expr* r = partsWithInverse(u->child(k), u->child(1 - k), depth)) return r;
+      }
+    }
+    if (Expr* r = substitution(u, depth)) return r;
+    return partialFractions(u, depth);
+  }
+
+  static bool isOneArgumentCall(const Expr* e) {
+    return e->kind == ExprKind::Call && e->count == 1 && !isUserCall(e);
+  }
+
+  // x^n (n a positive integer) when p is that, else 0.
+  long long monomialDegree(const Expr* p) const {
+    if (isSymbolNamed(p, m_x)) return 1;
+    if (p->kind == ExprKind::Power && p->count == 1 && isSymbolNamed(p->child(0), m_x) &&
+        isRealInteger(p->value) && p->value.re >= 1 && p->value.re <= 40) {
+      return static_cast<long long>(p->value.re);
+    }
+    return 0;
+  }
+
+  // Tabular integration by parts of x^n·g: Σ (−1)^(i−1)·(x^n)^(i−1)·g_i with
+  // g_i the i-th repeated integral of g.
+  Expr* tabularParts(const Expr* u, const Expr* p, const Expr* g, int depth) {
+    const long long n = monomialDegree(p);
+    if (n == 0) return nullptr;
+    Expr* m = nullptr;
+    Expr* b = nullptr;
+    const bool linearCall = isOneArgumentCall(g) && linear(g->child(0), m, b);
+    const bool reciprocal = g->kind == ExprKind::Power && g->count == 1 && g->value == Complex(-1.0);
+    const bool exponential = g->kind == ExprKind::Power && g->count == 2 && isFiniteNumber(g->child(0));
+    if (!linearCall && !reciprocal && !exponential) return nullptr;
+    Expr* s = setKind(nodePool().allocate(), ExprKind::Sum, static_cast<uint32_t>(n + 1));
+    if (s->count != static_cast<uint32_t>(n + 1)) return nullptr;
+    Expr* derivative = const_cast<Expr*>(p);
+    Expr* integral = attempt(g, depth + 1);
+    for (long long i = 0; i <= n; ++i) {
+      if (!integral) return nullptr;
+      integral = canonicalize(expand(canonicalize(integral)));
+      if (!integral || containsSubtree(integral, u) || containsIntegral(integral)) {
+        return nullptr;
+      }
+      s->children[i] = product(Complex(i % 2 == 0 ? 1.0 : -1.0), derivative, integral);
+      if (i == n) break;
+      derivative = canonicalize(differentiate(derivative, m_x));
+      integral = attempt(integral, depth + 1);
+    }
+    return s;
+  }
+
+  static bool containsIntegral(const Expr* e) {
+    if (isCallWithId(e, F::SimpleIntegrate)) return true;
+    for (uint32_t i = 0; i < e->count; ++i) {
+      if (containsIntegral(e->child(i))) return true;
+    }
+    return false;
+  }
+
+  // Two one-argument calls of linear arguments: exp·sin and exp·cos in
+  // closed form; sin·sin, sin·cos and cos·cos by the product-to-sum
+  // identities.
+  Expr* twoLinearCalls(const Expr* f, const Expr* g, int depth) {
+    if (!isOneArgumentCall(f) || !isOneArgumentCall(g)) return nullptr;
+    Expr *p = nullptr, *q = nullptr, *r = nullptr, *s = nullptr;
+    if (!linear(f->child(0), p, q) || !linear(g->child(0), r, s)) return nullptr;
+    auto isTrig = [](const Expr* e) { return e->tag == F::Sin || e->tag == F::Cos; };
+    if (f->tag == F::Exp && isTrig(g)) {
+      return integration::exponentialTimesCircular(f->child(0), p, g->child(0), r, g->tag == F::Cos);
+    }
+    if (g->tag == F::Exp && isTrig(f)) {
+      return integration::exponentialTimesCircular(g->child(0), r, f->child(0), p, f->tag == F::Cos);
+    }
+    if (!isTrig(f) || !isTrig(g)) return nullptr;
+    if (f->tag == F::Cos && g->tag == F::Sin) std::swap(f, g);
+    Expr* a = f->child(0);
+    Expr* b = g->child(0);
+    Expr* difference = subtract(a, b);
+    Expr* total = add(a, b);
+    Expr* rewritten = nullptr;
+    if (f->tag == F::Sin && g->tag == F::Sin) {
+      rewritten = product(Complex(0.5), subtract(fn(F::Cos, difference), fn(F::Cos, total)));
+    } else if (f->tag == F::Sin) {
+      rewritten = product(Complex(0.5), add(fn(F::Sin, total), fn(F::Sin, difference)));
+    } else {
+      rewritten = product(Complex(0.5), add(fn(F::Cos, difference), fn(F::Cos, total)));
+    }
+    rewritten = canonicalize(expand(canonicalize(rewritten)));
+    return rewritten ? attempt(rewritten, depth + 1) : nullptr;
+  }
+
+  // ∫ p·g = P·g − ∫ P·g' with P = ∫ p, for g a logarithm or an inverse
+  // function (whose derivative is algebraic) and p free of them.
+  Expr* partsWithInverse(const Expr* g, const Expr* p, int depth) {
+    if (!isOneArgumentCall(g) || !isInverseFunction(g->tag)) return nullptr;
+    if (p->kind == ExprKind::Call && isInverseFunction(p->tag)) return nullptr;
+    Expr* antiderivative = attempt(p, depth + 1);
+    if (!antiderivative) return nullptr;
+    antiderivative = canonicalize(antiderivative);
+    Expr* dg = canonicalize(differentiate(g, m_x));
+    Expr* rest = canonicalize(expand(canonicalize(product(Complex(1.0), antiderivative, dg))));
+    if (!rest) return nullptr;
+    Expr* restIntegral = attempt(rest, depth + 1);
+    if (!restIntegral) return nullptr;
+    return subtract(product(Complex(1.0), antiderivative, const_cast<Expr*>(g)), restIntegral);
+  }
+
+  // f·g(w) and f·w^n with f/w' free of x: (f/w')·∫ g(u) du at u = w. Two
+  // factors try both; with more, each power and call against the others.
+  Expr* substitution(const Expr* u, int depth) {
+    for (uint32_t k = 0; k < u->count; ++k) {
+      const Expr* h = u->child(k);
+      const bool power = h->kind == ExprKind::Power && h->count == 1;
+      if (!power && !isOneArgumentCall(h)) continue;
+      if (u->count > 2 && !power && !isOneArgumentCall(h)) continue;
+      std::vector<Expr*> others;
+      for (uint32_t i = 0; i < u->count; ++i) {
+        if (i != k) others.push_back(u->child(i));
+      }
+      Expr* f = others.size() == 1 ? others[0] : productOf(Complex(1.0), others);
+      if (Expr* r = substitute(f, h, depth)) return r;
+    }
+    return nullptr;
+  }
+
+  Expr* substitute(Expr* f, const Expr* h, int depth) {
+    Expr* w = h->child(0);
+    if (!hasX(w) || isSymbolNamed(w, m_x)) return nullptr;
+    Expr* dw = canonicalize(differentiate(w, m_x));
+    if (!dw || isZero(dw)) return nullptr;
+    Expr* q = canonicalize(quotient(f, dw));
+    if (!q || hasX(q) || nodePool().outOfMemory()) return nullptr;
+    // g(u) or u^n in the inner variable
+    Expr* inner = deepCopy(h);
+    if (!inner || inner->count < 1) return nullptr;
+    inner->children[0] = symbol(kSubstitutionVariable);
+    bool ok = false;
+    Integrator sub(kSubstitutionVariable);
+    sub.m_active = {};
+    Expr* g = sub.integrateAt(inner, depth + 1, ok);
+    if (!ok) return nullptr;
+    g = builtin::substitute(canonicalize(g), symbol(kSubstitutionVariable), w);
+    return g ? product(Complex(1.0), q, g) : nullptr;
+  }
+
+  Expr* integrateAt(const Expr* u, int depth, bool& ok) {
+    m_ok = true;
+    Expr* r = integrate(u, depth);
+    ok = m_ok && r && !nodePool().outOfMemory();
+    return r;
+  }
+
+  // Partial fractions (or, when they give back the same product, the
+  // expanded product) integrated term by term.
+  Expr* partialFractions(const Expr* u, int depth) {
+    Expr* r = apart(u, m_x);
+    if (!r || nodePool().outOfMemory()) return nullptr;
+    if (structuralEqual(r, u)) r = expand(u);
+    if (!r || r->kind != ExprKind::Sum || structuralEqual(r, u)) return nullptr;
+    return integrate(r, depth + 1);
+  }
+
+  Expr* powerRule(const Expr* u, int depth) {
+    Expr* m = u->child(0);
+    const Complex n = u->value;
+    Expr *a = nullptr, *b = nullptr;
+    if (linear(m, a, b)) {
+      if (n == Complex(-1.0)) {
+        // ln(M)/a, or ln(−M)/a when the slope is negative
+        if (m->kind == ExprKind::Sum && isNegativeCoefficient(a)) {
+          return divide(fn(F::Ln, canonicalize(product(Complex(-1.0), m))), a);
+        }
+        return divide(fn(F::Ln, m), a);
+      }
+      if (isSymbolNamed(m, m_x)) return product(Complex(1.0) / (n + Complex(1.0)), power(n + Complex(1.0), m));
+      return divide(power(n + Complex(1.0), m), multiply(number(n + Complex(1.0)), a));
+    }
+    if (Expr* r = quadraticPower(m, n, depth)) return r;
+    if (n == Complex(2.0) && isOneArgumentCall(m) && linear(m->child(0), a, b)) {
+      Expr* r = integration::squareOfCircular(m, a);
+      if (r) return canonicalize(expand(canonicalize(r)));
+    }
+    // A rational function: partial fractions, or the expanded power.
+    if (n.im == 0 && isRealInteger(n) && isPolynomial(m)) {
+      Expr* r = apart(u, m_x);
+      if (r && !structuralEqual(r, u) && r->kind == ExprKind::Sum) return attempt(r, depth + 1);
+      if (n.re > 0 && n.re <= 20) {
+        r = expand(u);
+        if (r && r->kind == ExprKind::Sum) return attempt(r, depth + 1);
+      }
+    }
+    return nullptr;
+  }
+
+  // (s·x² + p·x + t)^n for n = −1, −1/2, 1/2: the templates, after shifting
+  // x by p/(2s) when there is a linear term.
+  Expr* quadraticPower(Expr* m, Complex n, int depth) {
+    if (n != Complex(-1.0) && n != Complex(-0.5) && n != Complex(0.5)) return nullptr;
+    Expr *s = nullptr, *p = nullptr, *t = nullptr;
+    Expr* e = expand(m);
+    if (!e || !readQuadratic(e, m_x, s, p, t)) return nullptr;
+    if (!isFiniteNumber(s) || !isFiniteNumber(p) || !isFiniteNumber(t)) {
+      if (!isZero(p)) return nullptr;
+      return integration::quadraticTemplate(s, t, n.re, m_x);
+    }
+    if (isZero(p)) return integration::quadraticTemplate(s, t, n.re, m_x);
+    // s·x² + p·x + t = s·y² + (t − p²/(4s)) with y = x + p/(2s)
+    const Complex shift = p->value / (Complex(2.0) * s->value);
+    const Complex rest = t->value - p->value * p->value / (Complex(4.0) * s->value);
+    if (rest == Complex(0.0)) return nullptr;
+    Expr* r = integration::quadraticTemplate(s, number(rest), n.re, kSubstitutionVariable);
+    (void)depth;
+    if (!r) return nullptr;
+    return builtin::substitute(canonicalize(r), symbol(kSubstitutionVariable), sum(shift, xSymbol()));
+  }
+
+  // a^M with a a number and M linear: a^M/(a_M·ln a).
+  Expr* exponentialRule(const Expr* u) {
+    if (u->count != 2 || u->value != Complex(1.0) || !isFiniteNumber(u->child(0))) return nullptr;
+    Expr *a = nullptr, *b = nullptr;
+    if (!linear(u->child(1), a, b)) return nullptr;
+    return divide(const_cast<Expr*>(u), multiply(a, fn(F::Ln, u->child(0))));
+  }
+
+  Expr* callRule(const Expr* u, int depth) {
+    (void)depth;
+    if (u->count != 1) return nullptr;
+    if (isUserCall(u) && u->tag != CallTag::UserDerivativeCall) return nullptr;
+    Expr *a = nullptr, *b = nullptr;
+    if (linear(u->child(0), a, b)) {
+      return integration::linearCallAntiderivative(u, u->child(0), a, m_x);
+    }
+    // ln and the inverse functions of other arguments: by parts against 1.
+    if (isInverseFunction(u->tag)) {
+      Expr* one = number(Complex(1.0));
+      return partsWithInverse(u, one, depth);
+    }
+    return nullptr;
+  }
+
+  WString m_x;
+  bool m_ok = true;
+  // The products being integrated, outermost first: meeting one again
+  // (integration by parts turning round) fails at once.
+  std::vector<const Expr*> m_active;
+};
+
+}  // namespace
+
+Expr* integrate(const Expr* u, WStringView x, bool& success) {
+  success = false;
+  if (!u) return nullptr;
+  return Integrator(x).run(u, success);
+}
+
+Expr* integrateWithRewrites(const Expr* f, WStringView x) {
+  bool ok = false;
+  Expr* r = integrate(f, x, ok);
+  if (ok) return canonicalize(r);
+  if (nodePool().outOfMemory()) return nullptr;
+  static constexpr const char16_t* kRewrites[] = {u"TrigReduce", u"TrigExpand", u"TrigConvert"};
+  for (int k = 0; k < 3; ++k) {
+    Expr* copy = deepCopy(f);
+    if (!copy) return nullptr;
+    Expr* arguments = list(1);
+    if (arguments->count != 1) return nullptr;
+    arguments->children[0] = copy;
+    Expr* rewritten = callLibraryFunction(kRewrites[k], arguments);
+    if (!rewritten || nodePool().outOfMemory()) continue;
+    rewritten = canonicalize(rewritten);
+    if (structuralEqual(rewritten, f)) continue;
+    r = integrate(rewritten, x, ok);
+    if (!ok) continue;
+    r = canonicalize(r);
+    return k == 0 ? r : expand(r);
+  }
+  return nullptr;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,245 @@
+#include "algebra/integrate.h"
+
+#include "algebra/approximate.h"
+#include "algebra/builtin_internal.h"
+#include "algebra/canonical_form.h"
+#include "algebra/expr_program.h"
+#include "algebra/polynomial.h"
+#include "algebra/solve.h"
+#include "core/eval_mode.h"
+#include "core/expr_builders.h"
+#include "core/function_id.h"
+#include "core/node_pool.h"
+#include "numeric/quadrature.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+namespace {
+
+// Samples of the scan for points where the integrand is not finite.
+constexpr int kScanPoints = 2048;
+// Bisection steps that narrow a sign change of the integrand.
+constexpr int kBisections = 60;
+
+// e approximated (on a copy) when it becomes a finite real number.
+std::optional<double> realValue(const Expr* e) {
+  Expr* copy = deepCopy(e);
+  if (!copy) return std::nullopt;
+  copy = approximate(canonicalize(copy));
+  if (!copy || !isFiniteNumber(copy) || copy->value.im != 0) return std::nullopt;
+  return copy->value.re;
+}
+
+std::optional<Complex> complexValue(const Expr* e) {
+  Expr* copy = deepCopy(e);
+  if (!copy) return std::nullopt;
+  copy = approximate(canonicalize(copy));
+  if (!copy || !isFiniteNumber(copy)) return std::nullopt;
+  return copy->value;
+}
+
+// F(b) − F(a), canonical.
+Expr* difference(const Expr* antiderivative, WStringView x, const Expr* a, const Expr* b) {
+  Expr* xs = symbol(x);
+  Expr* upper = builtin::substitute(antiderivative, xs, deepCopy(b));
+  Expr* lower = upper ? builtin::substitute(antiderivative, xs, deepCopy(a)) : nullptr;
+  if (!lower) return nullptr;
+  return canonicalize(subtract(canonicalize(upper), canonicalize(lower)));
+}
+
+// The real interval [lo, hi] with the integrand compiled, and what the scan
+// found in it.
+class PoleScan {
+ public:
+  PoleScan(ExprProgram& f, double lo, double hi) : m_f(f), m_lo(lo), m_hi(hi) {}
+
+  // Interior points where f is not finite (failed samples, sign changes
+  // through a pole, roots of the denominator); `sign` receives +1 or −1
+  // when every finite sample is real with that sign, else 0.
+  void scan(const std::vector<double>& denominatorRoots) {
+    const double step = (m_hi - m_lo) / kScanPoints;
+    std::optional<double> previous;
+    double previousT = m_lo;
+    int positive = 0, negative = 0, other = 0;
+    for (int i = 1; i < kScanPoints; ++i) {
+      const double t = m_lo + step * i;
+      const std::optional<Complex> y = m_f(Complex(t));
+      if (!y) {
+        m_poles.push_back(t);
+        previous.reset();
+        continue;
+      }
+      if (std::fabs(y->im) > 1e-12 * std::fabs(y->re)) {
+        ++other;
+        previous.reset();
+        continue;
+      }
+      (y->re > 0 ? positive : y->re < 0 ? negative : other) += y->re != 0 ? 1 : 0;
+      if (previous && (*previous > 0) != (y->re > 0) && *previous != 0 && y->re != 0) {
+        if (std::optional<double> p = poleInSignChange(previousT, t)) m_poles.push_back(*p);
+      }
+      previous = y->re;
+      previousT = t;
+    }
+    for (double r : denominatorRoots) {
+      if (r > m_lo && r < m_hi) m_poles.push_back(r);
+    }
+    m_sign = other == 0 && negative == 0 && positive > 0 ? 1 : other == 0 && positive == 0 && negative > 0 ? -1 : 0;
+  }
+
+  const std::vector<double>& poles() const { return m_poles; }
+  int sign() const { return m_sign; }
+
+  // Whether the integral diverges at p approached from the side `side`
+  // (+1 from the right, −1 from the left): δ·|f(p ± δ)| does not shrink as
+  // δ does (like 1/|x − p| or worse).
+  bool divergesAt(double p, int side) {
+    const double scale = std::max(1.0, std::fabs(p));
+    const double d1 = 1e-5 * scale;
+    const double d2 = 1e-9 * scale;
+    const std::optional<Complex> y1 = m_f(Complex(p + side * d1));
+    const std::optional<Complex> y2 = m_f(Complex(p + side * d2));
+    if (!y1 || !y2) return true;
+    const double m1 = d1 * std::hypot(y1->re, y1->im);
+    const double m2 = d2 * std::hypot(y2->re, y2->im);
+    return m2 > 0.1 * m1 && std::hypot(y2->re, y2->im) > 1e6;
+  }
+
+ private:
+  // Narrows a sign change on (l, r) by bisection; a pole when |f| is huge
+  // at its end.
+  std::optional<double> poleInSignChange(double l, double r) {
+    std::optional<Complex> fl = m_f(Complex(l));
+    if (!fl) return std::nullopt;
+    const bool leftPositive = fl->re > 0;
+    for (int k = 0; k < kBisections; ++k) {
+      const double mid = 0.5 * (l + r);
+      if (mid <= l || mid >= r) break;
+      const std::optional<Complex> y = m_f(Complex(mid));
+      if (!y) return mid;
+      ((y->re > 0) == leftPositive ? l : r) = mid;
+    }
+    const std::optional<Complex> yl = m_f(Complex(l));
+    const std::optional<Complex> yr = m_f(Complex(r));
+    if (!yl || !yr) return 0.5 * (l + r);
+    const double small = std::min(std::fabs(yl->re), std::fabs(yr->re));
+    if (small > 1e8) return 0.5 * (l + r);
+    return std::nullopt;
+  }
+
+  ExprProgram& m_f;
+  double m_lo;
+  double m_hi;
+  std::vector<double> m_poles;
+  int m_sign = 0;
+};
+
+// The real roots of the denominator of f (when it is a polynomial the
+// solver handles), approximated.
+std::vector<double> denominatorRoots(const Expr* f, WStringView x) {
+  std::vector<double> roots;
+  Expr *numerator = nullptr, *denominator = nullptr;
+  if (!splitFraction(f, false, numerator, denominator) || !containsSymbolName(denominator, x)) return roots;
+  if (!isPolynomial(denominator)) return roots;
+  Expr* solved = solveFor(denominator, x);
+  if (!solved) return roots;
+  auto keep = [&](const Expr* r) {
+    if (std::optional<double> v = realValue(r)) roots.push_back(*v);
+  };
+  if (solved->kind == ExprKind::List) {
+    for (uint32_t i = 0; i < solved->count; ++i) keep(solved->child(i));
+  } else {
+    keep(solved);
+  }
+  return roots;
+}
+
+enum class PoleVerdict { None, Infinite, Unknown };
+
+// Looks for points of [a, b] where f is not finite. None: there are none
+// inside and the ends are harmless. Infinite: the integral diverges and f
+// keeps one sign (`infinity` receives ±∞). Unknown: no honest value.
+PoleVerdict poleVerdict(const Expr* f, WStringView x, double a, double b, Expr*& infinity) {
+  if (a == b) return PoleVerdict::None;
+  ExprProgram program;
+  Expr* approximated = approximate(deepCopy(f));
+  if (!approximated || !program.compile(approximated, x, angleMode())) return PoleVerdict::None;
+  const double lo = std::min(a, b);
+  const double hi = std::max(a, b);
+  PoleScan scan(program, lo, hi);
+  scan.scan(denominatorRoots(f, x));
+  bool divergent = false;
+  for (double p : scan.poles()) divergent = divergent || scan.divergesAt(p, -1) || scan.divergesAt(p, 1);
+  // The ends, approached from inside.
+  divergent = divergent || scan.divergesAt(lo, 1) || scan.divergesAt(hi, -1);
+  if (!divergent) return scan.poles().empty() ? PoleVerdict::None : PoleVerdict::Unknown;
+  if (scan.sign() == 0) return PoleVerdict::Unknown;
+  const bool positive = (scan.sign() > 0) == (b > a);
+  infinity = number(Complex(0.0), positive ? NumberTag::PositiveInfinity : NumberTag::NegativeInfinity);
+  return PoleVerdict::Infinite;
+}
+
+}  // namespace
+
+Expr* numericIntegral(const Expr* f, WStringView x, const Expr* a, const Expr* b) {
+  const std::optional<Complex> lo = complexValue(a);
+  const std::optional<Complex> hi = complexValue(b);
+  if (!lo || !hi) return nullptr;
+  Expr* approximated = approximate(deepCopy(f));
+  if (!approximated) return nullptr;
+  ExprProgram program;
+  if (!program.compile(approximated, x, angleMode())) return nullptr;
+  const std::optional<Complex> value = gaussLegendre128(*lo, *hi, program);
+  if (!value) return nullptr;
+  return number(*value);
+}
+
+Expr* definiteIntegral(const Expr* f, WStringView x, const Expr* a, const Expr* b) {
+  Expr* antiderivative = integrateWithRewrites(f, x);
+  if (nodePool().outOfMemory()) return nullptr;
+  const std::optional<double> lo = realValue(a);
+  const std::optional<double> hi = realValue(b);
+  if (lo && hi) {
+    Expr* infinity = nullptr;
+    switch (poleVerdict(f, x, *lo, *hi, infinity)) {
+      case PoleVerdict::Infinite: return infinity;
+      case PoleVerdict::Unknown: return nullptr;
+      case PoleVerdict::None: break;
+    }
+    if (!antiderivative) return numericIntegral(f, x, a, b);
+  }
+  if (!antiderivative) return nullptr;
+  return difference(antiderivative, x, a, b);
+}
+
+Expr* integrationFamily(Expr* call) {
+  const uint8_t id = call->tag;
+  if (id != FunctionId::SimpleIntegrate && id != FunctionId::NIntegrate) return nullptr;
+  Expr* f = call->child(0);
+  if (id == FunctionId::SimpleIntegrate && call->count == 2) {
+    if (call->child(1)->kind != ExprKind::Symbol) return nullptr;
+    const WString x(call->child(1)->nameView());
+    return integrateWithRewrites(f, x);
+  }
+  if (call->count != 3 && call->count != 4) return nullptr;
+  WString x;
+  if (call->count == 4) {
+    if (call->child(1)->kind != ExprKind::Symbol) return nullptr;
+    x = WString(call->child(1)->nameView());
+  } else if (!findSingleVariable(f, x)) {
+    return nullptr;
+  } else if (x.empty()) {
+    x = u"x";
+  }
+  const Expr* a = call->child(call->count - 2);
+  const Expr* b = call->child(call->count - 1);
+  if (id == FunctionId::NIntegrate) return numericIntegral(f, x, a, b);
+  return definiteIntegral(f, x, a, b);
+}
+
+}  // namespace vantrel
