@@ -166,7 +166,7 @@ class Integrator {
       for (int k = 0; k < 2; ++k) {
         const Expr* p = u->child(k);
         const Expr* other = u->child(1 - k);
-        if (Expr* r = tabularParts(u, p, other, depth)) return r;
+        if (Expr* r = tabularParts(u, p, other, depth, false)) return r;
       }
       // x·exp(x) = ((x − 1)·exp(x))'
       for (int k = 0; k < 2; ++k) {
@@ -181,6 +181,17 @@ class Integrator {
       }
     }
     if (Expr* r = substitution(u, depth)) return r;
+    // x^n times a product of other factors, by parts as above.
+    if (u->count > 2) {
+      for (uint32_t k = 0; k < u->count; ++k) {
+        if (monomialDegree(u->child(k)) == 0) continue;
+        std::vector<Expr*> others;
+        for (uint32_t i = 0; i < u->count; ++i) {
+          if (i != k) others.push_back(u->child(i));
+        }
+        if (Expr* r = tabularParts(u, u->child(k), productOf(Complex(1.0), others), depth, true)) return r;
+      }
+    }
     return partialFractions(u, depth);
   }
 
@@ -200,7 +211,7 @@ class Integrator {
 
   // Tabular integration by parts of x^n·g: Σ (−1)^(i−1)·(x^n)^(i−1)·g_i with
   // g_i the i-th repeated integral of g.
-  Expr* tabularParts(const Expr* u, const Expr* p, const Expr* g, int depth) {
+  Expr* tabularParts(const Expr* u, const Expr* p, const Expr* g, int depth, bool anyFactor) {
     const long long n = monomialDegree(p);
     if (n == 0) return nullptr;
     Expr* m = nullptr;
@@ -208,7 +219,7 @@ class Integrator {
     const bool linearCall = isOneArgumentCall(g) && linear(g->child(0), m, b);
     const bool reciprocal = g->kind == ExprKind::Power && g->count == 1 && g->value == Complex(-1.0);
     const bool exponential = g->kind == ExprKind::Power && g->count == 2 && isFiniteNumber(g->child(0));
-    if (!linearCall && !reciprocal && !exponential) return nullptr;
+    if (!linearCall && !reciprocal && !exponential && !anyFactor) return nullptr;
     Expr* s = setKind(nodePool().allocate(), ExprKind::Sum, static_cast<uint32_t>(n + 1));
     if (s->count != static_cast<uint32_t>(n + 1)) return nullptr;
     Expr* derivative = const_cast<Expr*>(p);
@@ -302,23 +313,57 @@ class Integrator {
   }
 
   Expr* substitute(Expr* f, const Expr* h, int depth) {
+    if (h->kind == ExprKind::Call) {
+      // f·g with f/g' free of x: g²/2·(f/g')
+      Expr* dh = canonicalize(differentiate(h, m_x));
+      Expr* q = dh && !isZero(dh) ? canonicalize(quotient(f, dh)) : nullptr;
+      if (q && !hasX(q) && !nodePool().outOfMemory()) {
+        return product(Complex(0.5), q, power(Complex(2.0), const_cast<Expr*>(h)));
+      }
+    }
     Expr* w = h->child(0);
     if (!hasX(w) || isSymbolNamed(w, m_x)) return nullptr;
     Expr* dw = canonicalize(differentiate(w, m_x));
     if (!dw || isZero(dw)) return nullptr;
     Expr* q = canonicalize(quotient(f, dw));
-    if (!q || hasX(q) || nodePool().outOfMemory()) return nullptr;
-    // g(u) or u^n in the inner variable
+    if (!q || nodePool().outOfMemory()) return nullptr;
+    Expr* u = symbol(kSubstitutionVariable);
+    if (hasX(q)) {
+      // q written in u through x = w⁻¹(u), when every branch agrees
+      q = inTermsOf(q, w, u);
+      if (!q) return nullptr;
+    }
+    // q·g(u) or q·u^n in the inner variable
     Expr* inner = deepCopy(h);
     if (!inner || inner->count < 1) return nullptr;
-    inner->children[0] = symbol(kSubstitutionVariable);
+    inner->children[0] = u;
+    inner = canonicalize(product(Complex(1.0), q, inner));
+    q = number(Complex(1.0));
     bool ok = false;
     Integrator sub(kSubstitutionVariable);
-    sub.m_active = {};
     Expr* g = sub.integrateAt(inner, depth + 1, ok);
     if (!ok) return nullptr;
     g = builtin::substitute(canonicalize(g), symbol(kSubstitutionVariable), w);
     return g ? product(Complex(1.0), q, g) : nullptr;
+  }
+
+  // e (in x) rewritten in u where u = w: x solved from w = u and put into e;
+  // null unless every solution gives the same expression free of x.
+  Expr* inTermsOf(Expr* e, Expr* w, Expr* u) {
+    if (containsSymbolName(w, kSubstitutionVariable) || poly::containsCall(w)) return nullptr;
+    Expr* roots = solveFor(equation(w, u), m_x);
+    if (!roots || nodePool().outOfMemory()) return nullptr;
+    Expr* result = nullptr;
+    const uint32_t n = roots->kind == ExprKind::List ? roots->count : 1;
+    if (n == 0) return nullptr;
+    for (uint32_t i = 0; i < n; ++i) {
+      Expr* root = roots->kind == ExprKind::List ? roots->child(i) : roots;
+      Expr* r = builtin::substitute(e, xSymbol(), root);
+      r = r ? canonicalize(expand(canonicalize(r))) : nullptr;
+      if (!r || hasX(r) || (result && !structuralEqual(r, result))) return nullptr;
+      result = r;
+    }
+    return result;
   }
 
   Expr* integrateAt(const Expr* u, int depth, bool& ok) {
@@ -333,9 +378,28 @@ class Integrator {
   Expr* partialFractions(const Expr* u, int depth) {
     Expr* r = apart(u, m_x);
     if (!r || nodePool().outOfMemory()) return nullptr;
-    if (structuralEqual(r, u)) r = expand(u);
+    if (structuralEqual(r, u)) r = dividedOut(u);
+    if (!r) r = expand(u);
     if (!r || r->kind != ExprKind::Sum || structuralEqual(r, u)) return nullptr;
     return integrate(r, depth + 1);
+  }
+
+  // P·Q^−n (P, Q polynomials, n a positive integer) as A·Q^(1−n) + R·Q^−n
+  // with P = A·Q + R, expanded; null when it is not of that shape.
+  Expr* dividedOut(const Expr* u) {
+    if (u->count != 2) return nullptr;
+    for (int k = 0; k < 2; ++k) {
+      const Expr* q = u->child(k);
+      const Expr* p = u->child(1 - k);
+      if (q->kind != ExprKind::Power || q->count != 1 || !isRealInteger(q->value) || q->value.re > -1) continue;
+      if (!isPolynomial(p) || !isPolynomial(q->child(0))) continue;
+      Expr *a = nullptr, *rest = nullptr;
+      if (!polyDivide(expand(p), expand(q->child(0)), m_x, a, rest) || isZero(a)) continue;
+      Expr* e = add(product(Complex(1.0), a, power(q->value + Complex(1.0), q->child(0))),
+                    product(Complex(1.0), rest, const_cast<Expr*>(q)));
+      return canonicalize(e);
+    }
+    return nullptr;
   }
 
   Expr* powerRule(const Expr* u, int depth) {
@@ -354,6 +418,7 @@ class Integrator {
       return divide(power(n + Complex(1.0), m), multiply(number(n + Complex(1.0)), a));
     }
     if (Expr* r = quadraticPower(m, n, depth)) return r;
+    if (Expr* r = substitute(number(Complex(1.0)), u, depth)) return r;
     if (n == Complex(2.0) && isOneArgumentCall(m) && linear(m->child(0), a, b)) {
       Expr* r = integration::squareOfCircular(m, a);
       if (r) return canonicalize(expand(canonicalize(r)));
@@ -370,26 +435,37 @@ class Integrator {
     return nullptr;
   }
 
-  // (s·x² + p·x + t)^n for n = −1, −1/2, 1/2: the templates, after shifting
-  // x by p/(2s) when there is a linear term.
+  // (s·x² + p·x + t)^n: the templates for n = −1, −1/2, 1/2, the reduction
+  // of (s·x² + t)^−n to (s·x² + t)^−(n−1), after shifting x by p/(2s) when
+  // there is a linear term.
   Expr* quadraticPower(Expr* m, Complex n, int depth) {
-    if (n != Complex(-1.0) && n != Complex(-0.5) && n != Complex(0.5)) return nullptr;
+    const bool reducible = n.im == 0 && isRealInteger(n) && n.re <= -2 && n.re >= -20;
+    if (n != Complex(-1.0) && n != Complex(-0.5) && n != Complex(0.5) && !reducible) return nullptr;
     Expr *s = nullptr, *p = nullptr, *t = nullptr;
     Expr* e = expand(m);
     if (!e || !readQuadratic(e, m_x, s, p, t)) return nullptr;
-    if (!isFiniteNumber(s) || !isFiniteNumber(p) || !isFiniteNumber(t)) {
-      if (!isZero(p)) return nullptr;
-      return integration::quadraticTemplate(s, t, n.re, m_x);
+    if (isZero(p)) {
+      if (!reducible) return integration::quadraticTemplate(s, t, n.re, m_x);
+      // I_n = (x·(s·x² + t)^(1−n) + (2n − 3)·I_(n−1)) / (2(n − 1)·t), n = −exponent
+      const double k = -n.re;
+      Expr* lower = attempt(power(Complex(1.0 - k), m), depth + 1);
+      if (!lower) return nullptr;
+      Expr* first = product(Complex(1.0), xSymbol(), power(Complex(1.0 - k), m));
+      return divide(add(first, multiply(number(Complex(2 * k - 3)), lower)),
+                    multiply(number(Complex(2 * (k - 1))), t));
     }
-    if (isZero(p)) return integration::quadraticTemplate(s, t, n.re, m_x);
+    if (!isFiniteNumber(s) || !isFiniteNumber(p) || !isFiniteNumber(t)) return nullptr;
     // s·x² + p·x + t = s·y² + (t − p²/(4s)) with y = x + p/(2s)
     const Complex shift = p->value / (Complex(2.0) * s->value);
     const Complex rest = t->value - p->value * p->value / (Complex(4.0) * s->value);
     if (rest == Complex(0.0)) return nullptr;
-    Expr* r = integration::quadraticTemplate(s, number(rest), n.re, kSubstitutionVariable);
-    (void)depth;
-    if (!r) return nullptr;
-    return builtin::substitute(canonicalize(r), symbol(kSubstitutionVariable), sum(shift, xSymbol()));
+    Expr* y = symbol(kSubstitutionVariable);
+    Expr* shifted = canonicalize(power(n, sum(rest, product(s->value, power(Complex(2.0), y)))));
+    Integrator inner(kSubstitutionVariable);
+    bool ok = false;
+    Expr* r = inner.integrateAt(shifted, depth + 1, ok);
+    if (!ok) return nullptr;
+    return builtin::substitute(canonicalize(r), y, sum(shift, xSymbol()));
   }
 
   // a^M with a a number and M linear: a^M/(a_M·ln a).
@@ -408,6 +484,7 @@ class Integrator {
     if (linear(u->child(0), a, b)) {
       return integration::linearCallAntiderivative(u, u->child(0), a, m_x);
     }
+    if (Expr* r = substitute(number(Complex(1.0)), u, depth)) return r;
     // ln and the inverse functions of other arguments: by parts against 1.
     if (isInverseFunction(u->tag)) {
       Expr* one = number(Complex(1.0));

@@ -159,6 +159,17 @@ std::vector<double> denominatorRoots(const Expr* f, WStringView x) {
   return roots;
 }
 
+bool containsNonFinite(const Expr* e) {
+  if (e->kind == ExprKind::Number || e->kind == ExprKind::Sum || e->kind == ExprKind::Product) {
+    const auto tag = static_cast<NumberTag>(e->tag);
+    if (tag == NumberTag::Indeterminate || tag == NumberTag::ComplexInfinity) return true;
+  }
+  for (uint32_t i = 0; i < e->count; ++i) {
+    if (containsNonFinite(e->child(i))) return true;
+  }
+  return false;
+}
+
 enum class PoleVerdict { None, Infinite, Unknown };
 
 // Looks for points of [a, b] where f is not finite. None: there are none
@@ -214,7 +225,11 @@ Expr* definiteIntegral(const Expr* f, WStringView x, const Expr* a, const Expr* 
     if (!antiderivative) return numericIntegral(f, x, a, b);
   }
   if (!antiderivative) return nullptr;
-  return difference(antiderivative, x, a, b);
+  Expr* value = difference(antiderivative, x, a, b);
+  // An antiderivative without a value at a bound (∞ − ∞, 0·ln 0) gives no
+  // answer here rather than an indeterminate one.
+  if (!value || containsNonFinite(value)) return nullptr;
+  return value;
 }
 
 Expr* integrationFamily(Expr* call) {
