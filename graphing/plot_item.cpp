@@ -1,5 +1,7 @@
 #include "graphing/plot_item.h"
 
+#include "graphing/stat_plot.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -582,6 +584,10 @@ std::unique_ptr<PlotItem> makePlotItem(PlotKind kind) {
       return item;
     }
     case PlotKind::VectorField: return std::make_unique<VectorFieldItem>();
+    case PlotKind::StatList: return std::make_unique<ListItem>();
+    case PlotKind::Histogram: return std::make_unique<HistogramItem>();
+    case PlotKind::Box: return std::make_unique<BoxItem>();
+    case PlotKind::Probability: return std::make_unique<ProbabilityItem>();
   }
   return nullptr;
 }

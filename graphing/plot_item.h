@@ -39,6 +39,10 @@ enum class PlotKind : int {
   Parametric = 1,
   Polar = 2,
   Implicit = 3,
+  StatList = 4,     // statistics kinds: graphing/stat_plot.h
+  Histogram = 5,
+  Box = 6,
+  Probability = 7,
   Contour = 9,
   VectorField = 10,
 };
