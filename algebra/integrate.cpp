@@ -7,6 +7,7 @@
 #include "algebra/integrate_internal.h"
 #include "algebra/polynomial.h"
 #include "algebra/solve.h"
+#include "core/error_record.h"
 #include "core/expr_builders.h"
 #include "core/function_id.h"
 #include "core/node_pool.h"
@@ -512,7 +513,7 @@ Expr* integrateWithRewrites(const Expr* f, WStringView x) {
   bool ok = false;
   Expr* r = integrate(f, x, ok);
   if (ok) return canonicalize(r);
-  if (nodePool().outOfMemory()) return nullptr;
+  if (nodePool().outOfMemory() || errorRecord().hasError()) return nullptr;
   static constexpr const char16_t* kRewrites[] = {u"TrigReduce", u"TrigExpand", u"TrigConvert"};
   for (int k = 0; k < 3; ++k) {
     Expr* copy = deepCopy(f);
@@ -521,6 +522,13 @@ Expr* integrateWithRewrites(const Expr* f, WStringView x) {
     if (arguments->count != 1) return nullptr;
     arguments->children[0] = copy;
     Expr* rewritten = callLibraryFunction(kRewrites[k], arguments);
+    // A rewrite that stops with an error only means this way is closed;
+    // a cancelled evaluation ends the integration.
+    if (errorRecord().state() == ErrorState::Cancelled) return nullptr;
+    if (errorRecord().hasError()) {
+      errorRecord().clear();
+      continue;
+    }
     if (!rewritten || nodePool().outOfMemory()) continue;
     rewritten = canonicalize(rewritten);
     if (structuralEqual(rewritten, f)) continue;
