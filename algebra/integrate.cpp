@@ -12,6 +12,7 @@
 #include "core/function_id.h"
 #include "core/node_pool.h"
 
+#include <cmath>
 #include <vector>
 
 namespace vantrel {
@@ -29,6 +30,8 @@ constexpr int kMaxIntegrationDepth = 14;
 // The variable of the inner integral of a substitution and of a shifted
 // quadratic: a name no entry can produce.
 constexpr WChar kSubstitutionVariable[] = {0xE001, u'u', u's', 0};
+// The variable of an inverse or half-angle substitution.
+constexpr WChar kInverseVariable[] = {0xE001, u'u', u't', 0};
 
 Expr* fn(uint8_t id, Expr* v) { return call(id, v); }
 
@@ -193,7 +196,14 @@ class Integrator {
         if (Expr* r = tabularParts(u, u->child(k), productOf(Complex(1.0), others), depth, true)) return r;
       }
     }
-    return partialFractions(u, depth);
+    if (Expr* r = inverseSubstitution(u, depth)) return r;
+    if (u->count == 2) {
+      for (int k = 0; k < 2; ++k) {
+        if (Expr* r = partsAgainstPower(u->child(k), u->child(1 - k), depth)) return r;
+      }
+    }
+    if (Expr* r = partialFractions(u, depth)) return r;
+    return halfAngleSubstitution(u, depth);
   }
 
   static bool isOneArgumentCall(const Expr* e) {
@@ -374,6 +384,213 @@ class Integrator {
     return r;
   }
 
+  // x as a function of u where u = w: w linear, c + k·x^p, exp of a linear
+  // argument, or what the solver inverts (one root only); null otherwise.
+  Expr* inverse(const Expr* w, Expr* u) {
+    Expr *a = nullptr, *b = nullptr;
+    if (linear(w, a, b)) return canonicalize(divide(subtract(u, b), a));
+    if (w->kind == ExprKind::Call && w->tag == F::Exp && linear(w->child(0), a, b)) {
+      return canonicalize(divide(subtract(fn(F::Ln, u), b), a));
+    }
+    // c + k·x^p
+    Complex c(0.0);
+    const Expr* term = w;
+    if (w->kind == ExprKind::Sum && w->count == 1) {
+      c = w->value;
+      term = w->child(0);
+    }
+    Complex k(1.0);
+    if (term->kind == ExprKind::Product && term->count == 1) {
+      k = term->value;
+      term = term->child(0);
+    }
+    if (term->kind == ExprKind::Power && term->count == 1 && isSymbolNamed(term->child(0), m_x) &&
+        term->value != Complex(0.0)) {
+      Expr* base = product(Complex(1.0) / k, sum(-c, u));
+      return canonicalize(power(Complex(1.0) / term->value, base));
+    }
+    return nullptr;
+  }
+
+  // Substitution u = w for a radical x^p, (a·x + b)^p or exp(a·x + b) inside
+  // u: the integrand in u is f(x(u))·x'(u); it counts when it is free of x.
+  Expr* inverseSubstitution(const Expr* u, int depth) {
+    if (depth > 6) return nullptr;
+    std::vector<const Expr*> candidates;
+    collectInnerFunctions(u, candidates, 0);
+    Expr* t = symbol(kInverseVariable);
+    for (const Expr* w : candidates) {
+      Expr* xOfT = inverse(w, t);
+      if (!xOfT) continue;
+      Expr* dx = canonicalize(differentiate(xOfT, kInverseVariable));
+      Expr* g = builtin::substitute(u, xSymbol(), xOfT);
+      if (!g || !dx) continue;
+      g = canonicalize(product(Complex(1.0), g, dx));
+      if (!g || hasX(g) || nodePool().outOfMemory()) continue;
+      Integrator inner(kInverseVariable);
+      bool ok = false;
+      Expr* r = inner.integrateAt(g, depth + 1, ok);
+      if (!ok) continue;
+      return builtin::substitute(canonicalize(r), t, const_cast<Expr*>(w));
+    }
+    return nullptr;
+  }
+
+  // The radicals x^p, (a·x + b)^p (p not an integer) and exp(a·x + b) met in
+  // e, each once, at most four.
+  void collectInnerFunctions(const Expr* e, std::vector<const Expr*>& found, int depth) {
+    if (found.size() >= 4 || depth > 20 || !hasX(e)) return;
+    Expr *a = nullptr, *b = nullptr;
+    const bool radical = e->kind == ExprKind::Power && e->count == 1 && !isRealInteger(e->value) &&
+                         e->value.im == 0 && linear(e->child(0), a, b);
+    const bool exponential = e->kind == ExprKind::Call && e->tag == F::Exp && e->count == 1 &&
+                             !isSymbolNamed(e->child(0), m_x) && linear(e->child(0), a, b);
+    if (radical || exponential || (e->kind == ExprKind::Call && e->tag == F::Exp && e->count == 1 &&
+                                   isSymbolNamed(e->child(0), m_x))) {
+      for (const Expr* f : found) {
+        if (structuralEqual(f, e)) return;
+      }
+      found.push_back(e);
+      return;
+    }
+    for (uint32_t i = 0; i < e->count; ++i) collectInnerFunctions(e->child(i), found, depth + 1);
+  }
+
+  // ∫ x^n·g = x^(n+1)/(n+1)·g − ∫ x^(n+1)/(n+1)·g' for n not a positive
+  // integer (those go by the tabular rule) and g whose derivative makes the
+  // rest integrable.
+  Expr* partsAgainstPower(const Expr* p, const Expr* g, int depth) {
+    if (depth > 4) return nullptr;
+    Complex n(1.0);
+    if (p->kind == ExprKind::Power && p->count == 1 && isSymbolNamed(p->child(0), m_x)) {
+      n = p->value;
+    } else {
+      return nullptr;
+    }
+    if (n == Complex(-1.0) || (isRealInteger(n) && n.re > 0)) return nullptr;
+    Expr* antiderivative = product(Complex(1.0) / (n + Complex(1.0)), power(n + Complex(1.0), xSymbol()));
+    Expr* dg = canonicalize(differentiate(g, m_x));
+    if (!dg) return nullptr;
+    Expr* rest = canonicalize(expand(canonicalize(product(Complex(1.0), antiderivative, dg))));
+    if (!rest) return nullptr;
+    Expr* restIntegral = attempt(rest, depth + 1);
+    if (!restIntegral) return nullptr;
+    return subtract(product(Complex(1.0), antiderivative, const_cast<Expr*>(g)), restIntegral);
+  }
+
+  // Whether e is built from numbers, constants and circular functions of x
+  // itself (at least one), joined by sums, products and integer powers.
+  bool isRationalInCircularFunctions(const Expr* e, int depth, bool& seen) const {
+    if (depth > 40) return false;
+    if (!hasX(e)) return true;
+    switch (e->kind) {
+      case ExprKind::Sum:
+      case ExprKind::Product:
+        for (uint32_t i = 0; i < e->count; ++i) {
+          if (!isRationalInCircularFunctions(e->child(i), depth + 1, seen)) return false;
+        }
+        return true;
+      case ExprKind::Power:
+        return e->count == 1 && isRealInteger(e->value) && isRationalInCircularFunctions(e->child(0), depth + 1, seen);
+      case ExprKind::Call:
+        if (e->count != 1 || !isSymbolNamed(e->child(0), m_x)) return false;
+        if (e->tag != F::Sin && e->tag != F::Cos && e->tag != F::Tan && e->tag != F::Cot && e->tag != F::Sec &&
+            e->tag != F::Csc) {
+          return false;
+        }
+        seen = true;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Whether a circular function stands under a negative power (sec and csc
+  // count as such).
+  static bool hasCircularDenominator(const Expr* e, bool below) {
+    if (e->kind == ExprKind::Call) return below || e->tag == F::Sec || e->tag == F::Csc;
+    const bool negative = e->kind == ExprKind::Power && e->count == 1 && e->value.re < 0;
+    for (uint32_t i = 0; i < e->count; ++i) {
+      if (hasCircularDenominator(e->child(i), below || negative)) return true;
+    }
+    return false;
+  }
+
+  // A rational function of sin x and cos x by t = tan(x/2): sin x = 2t/(1+t²),
+  // cos x = (1−t²)/(1+t²), dx = 2/(1+t²) dt; the rational function of t is
+  // integrated and t put back as tan(x/2).
+  Expr* halfAngleSubstitution(const Expr* u, int depth) {
+    if (depth > 3) return nullptr;
+    bool seen = false;
+    if (!isRationalInCircularFunctions(u, 0, seen) || !seen || !hasCircularDenominator(u, false)) return nullptr;
+    Expr* t = symbol(kInverseVariable);
+    Expr* onePlus = sum(Complex(1.0), power(Complex(2.0), t));
+    Expr* sine = product(Complex(2.0), t, power(Complex(-1.0), onePlus));
+    Expr* cosine = product(Complex(1.0), sum(Complex(1.0), product(Complex(-1.0), power(Complex(2.0), t))),
+                           power(Complex(-1.0), onePlus));
+    Expr* g = rewriteCircular(u, sine, cosine, 0);
+    if (!g) return nullptr;
+    g = canonicalize(product(Complex(2.0), g, power(Complex(-1.0), onePlus)));
+    g = g ? rationalForm(g, 0) : nullptr;
+    Expr *numerator = nullptr, *denominator = nullptr;
+    if (!g || !splitFraction(g, false, numerator, denominator)) return nullptr;
+    numerator = expand(numerator);
+    denominator = expand(denominator);
+    if (!numerator || !denominator) return nullptr;
+    g = canonicalize(product(Complex(1.0), numerator, power(Complex(-1.0), denominator)));
+    if (!g || hasX(g) || nodePool().outOfMemory()) return nullptr;
+    Integrator inner(kInverseVariable);
+    bool ok = false;
+    Expr* r = inner.integrateAt(g, depth + 1, ok);
+    if (!ok) return nullptr;
+    return builtin::substitute(canonicalize(r), t, fn(F::Tan, product(Complex(0.5), xSymbol())));
+  }
+
+  // Nested fractions brought over common denominators, innermost first.
+  static Expr* rationalForm(Expr* e, int depth) {
+    if (!e || depth > 40 || e->count == 0) return e;
+    if (e->kind != ExprKind::Sum && e->kind != ExprKind::Product && e->kind != ExprKind::Power) return e;
+    Expr* copy = nodePool().allocate();
+    if (nodePool().isSentinel(copy)) return nullptr;
+    copyNode(copy, e);
+    copy->setCount(e->count);
+    for (uint32_t i = 0; i < e->count; ++i) {
+      Expr* c = rationalForm(e->child(i), depth + 1);
+      if (!c) return nullptr;
+      copy->children[i] = c;
+    }
+    copy = canonicalize(copy);
+    return copy->kind == ExprKind::Sum ? together(copy, false) : copy;
+  }
+
+  // A copy of e with the circular functions of x written through sine and
+  // cosine of the half-angle variable.
+  Expr* rewriteCircular(const Expr* e, Expr* sine, Expr* cosine, int depth) {
+    if (depth > 40) return nullptr;
+    if (e->kind == ExprKind::Call && e->count == 1 && isSymbolNamed(e->child(0), m_x)) {
+      switch (e->tag) {
+        case F::Sin: return sine;
+        case F::Cos: return cosine;
+        case F::Tan: return product(Complex(1.0), sine, power(Complex(-1.0), cosine));
+        case F::Cot: return product(Complex(1.0), cosine, power(Complex(-1.0), sine));
+        case F::Sec: return power(Complex(-1.0), cosine);
+        case F::Csc: return power(Complex(-1.0), sine);
+        default: return nullptr;
+      }
+    }
+    if (e->count == 0 || !hasX(e)) return const_cast<Expr*>(e);
+    Expr* copy = nodePool().allocate();
+    if (nodePool().isSentinel(copy)) return nullptr;
+    copyNode(copy, e);
+    copy->setCount(e->count);
+    for (uint32_t i = 0; i < e->count; ++i) {
+      Expr* c = rewriteCircular(e->child(i), sine, cosine, depth + 1);
+      if (!c) return nullptr;
+      copy->children[i] = c;
+    }
+    return copy;
+  }
+
   // Partial fractions (or, when they give back the same product, the
   // expanded product) integrated term by term.
   Expr* partialFractions(const Expr* u, int depth) {
@@ -419,11 +636,11 @@ class Integrator {
       return divide(power(n + Complex(1.0), m), multiply(number(n + Complex(1.0)), a));
     }
     if (Expr* r = quadraticPower(m, n, depth)) return r;
-    if (Expr* r = substitute(number(Complex(1.0)), u, depth)) return r;
     if (n == Complex(2.0) && isOneArgumentCall(m) && linear(m->child(0), a, b)) {
       Expr* r = integration::squareOfCircular(m, a);
       if (r) return canonicalize(expand(canonicalize(r)));
     }
+    if (Expr* r = circularPowerReduction(m, n, depth)) return r;
     // A rational function: partial fractions, or the expanded power.
     if (n.im == 0 && isRealInteger(n) && isPolynomial(m)) {
       Expr* r = apart(u, m_x);
@@ -433,7 +650,49 @@ class Integrator {
         if (r && r->kind == ExprKind::Sum) return attempt(r, depth + 1);
       }
     }
-    return nullptr;
+    if (Expr* r = substitute(number(Complex(1.0)), u, depth)) return r;
+    if (Expr* r = inverseSubstitution(u, depth)) return r;
+    return halfAngleSubstitution(u, depth);
+  }
+
+  // f(v)^k for k >= 3, f circular and v = a·x + b linear, by the reduction
+  // formulas down to f(v)^(k−2).
+  Expr* circularPowerReduction(Expr* m, Complex n, int depth) {
+    Expr *a = nullptr, *b = nullptr;
+    if (!isRealInteger(n) || std::fabs(n.re) < 3 || std::fabs(n.re) > 30 || !isOneArgumentCall(m) ||
+        !linear(m->child(0), a, b)) {
+      return nullptr;
+    }
+    double k = n.re;
+    uint8_t tag = m->tag;
+    if (k < 0) {
+      // cos^−k = sec^k, sin^−k = csc^k
+      if (tag != F::Cos && tag != F::Sin) return nullptr;
+      tag = tag == F::Cos ? F::Sec : F::Csc;
+      k = -k;
+    }
+    Expr* v = m->child(0);
+    auto p = [&](double e, uint8_t id) { return power(Complex(e), fn(id, v)); };
+    Expr* head = nullptr;   // the closed part, before the division by a
+    double lowerFactor = 0;  // the factor of ∫ f(v)^(k−2)
+    switch (tag) {
+      case F::Sin: head = product(Complex(-1.0 / k), p(k - 1, F::Sin), fn(F::Cos, v)); lowerFactor = (k - 1) / k; break;
+      case F::Cos: head = product(Complex(1.0 / k), p(k - 1, F::Cos), fn(F::Sin, v)); lowerFactor = (k - 1) / k; break;
+      case F::Tan: head = product(Complex(1.0 / (k - 1)), p(k - 1, F::Tan)); lowerFactor = -1; break;
+      case F::Cot: head = product(Complex(-1.0 / (k - 1)), p(k - 1, F::Cot)); lowerFactor = -1; break;
+      case F::Sec:
+        head = product(Complex(1.0 / (k - 1)), p(k - 2, F::Sec), fn(F::Tan, v));
+        lowerFactor = (k - 2) / (k - 1);
+        break;
+      case F::Csc:
+        head = product(Complex(-1.0 / (k - 1)), p(k - 2, F::Csc), fn(F::Cot, v));
+        lowerFactor = (k - 2) / (k - 1);
+        break;
+      default: return nullptr;
+    }
+    Expr* lower = attempt(canonicalize(p(k - 2, tag)), depth + 1);
+    if (!lower) return nullptr;
+    return add(divide(head, a), product(Complex(lowerFactor), lower));
   }
 
   // (s·x² + p·x + t)^n: the templates for n = −1, −1/2, 1/2, the reduction
@@ -441,12 +700,13 @@ class Integrator {
   // there is a linear term.
   Expr* quadraticPower(Expr* m, Complex n, int depth) {
     const bool reducible = n.im == 0 && isRealInteger(n) && n.re <= -2 && n.re >= -20;
-    if (n != Complex(-1.0) && n != Complex(-0.5) && n != Complex(0.5) && !reducible) return nullptr;
     Expr *s = nullptr, *p = nullptr, *t = nullptr;
     Expr* e = expand(m);
     if (!e || !readQuadratic(e, m_x, s, p, t)) return nullptr;
+    const bool templated = n == Complex(-1.0) || n == Complex(-0.5) || n == Complex(0.5);
     if (isZero(p)) {
-      if (!reducible) return integration::quadraticTemplate(s, t, n.re, m_x);
+      if (templated) return integration::quadraticTemplate(s, t, n.re, m_x);
+      if (!reducible) return nullptr;
       // I_n = (x·(s·x² + t)^(1−n) + (2n − 3)·I_(n−1)) / (2(n − 1)·t), n = −exponent
       const double k = -n.re;
       Expr* lower = attempt(power(Complex(1.0 - k), m), depth + 1);
@@ -459,7 +719,13 @@ class Integrator {
     // s·x² + p·x + t = s·y² + (t − p²/(4s)) with y = x + p/(2s)
     const Complex shift = p->value / (Complex(2.0) * s->value);
     const Complex rest = t->value - p->value * p->value / (Complex(4.0) * s->value);
-    if (rest == Complex(0.0)) return nullptr;
+    if (rest != Complex(0.0) && !templated && !reducible) return nullptr;
+    if (rest == Complex(0.0)) {
+      // s·(x + shift)² to an integer power: the power rule on the linear base
+      if (!isRealInteger(n)) return nullptr;
+      Expr* base = sum(shift, xSymbol());
+      return attempt(canonicalize(product(Complex(1.0), power(n, s), power(Complex(2.0) * n, base))), depth + 1);
+    }
     Expr* y = symbol(kSubstitutionVariable);
     Expr* shifted = canonicalize(power(n, sum(rest, product(s->value, power(Complex(2.0), y)))));
     Integrator inner(kSubstitutionVariable);
@@ -486,6 +752,7 @@ class Integrator {
       return integration::linearCallAntiderivative(u, u->child(0), a, m_x);
     }
     if (Expr* r = substitute(number(Complex(1.0)), u, depth)) return r;
+    if (Expr* r = inverseSubstitution(u, depth)) return r;
     // ln and the inverse functions of other arguments: by parts against 1.
     if (isInverseFunction(u->tag)) {
       Expr* one = number(Complex(1.0));

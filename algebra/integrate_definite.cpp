@@ -3,6 +3,8 @@
 #include "algebra/approximate.h"
 #include "algebra/builtin_internal.h"
 #include "algebra/canonical_form.h"
+#include "algebra/dispatch_builtin.h"
+#include "core/error_record.h"
 #include "algebra/expr_program.h"
 #include "algebra/polynomial.h"
 #include "algebra/solve.h"
@@ -35,6 +37,17 @@ std::optional<double> realValue(const Expr* e) {
   return copy->value.re;
 }
 
+// A real number or a real infinity (±inf).
+std::optional<double> extendedRealValue(const Expr* e) {
+  if (std::optional<double> v = realValue(e)) return v;
+  Expr* copy = deepCopy(e);
+  if (!copy) return std::nullopt;
+  copy = approximate(canonicalize(copy));
+  if (isPositiveInfinity(copy)) return HUGE_VAL;
+  if (isNegativeInfinity(copy)) return -HUGE_VAL;
+  return std::nullopt;
+}
+
 std::optional<Complex> complexValue(const Expr* e) {
   Expr* copy = deepCopy(e);
   if (!copy) return std::nullopt;
@@ -43,13 +56,38 @@ std::optional<Complex> complexValue(const Expr* e) {
   return copy->value;
 }
 
+bool containsNonFinite(const Expr* e);
+
+// F at a bound: the substituted value, or where that has none (0·ln 0,
+// ∞ − ∞) the one-sided limit from inside the interval by SimpleLimit.
+Expr* boundValue(const Expr* antiderivative, WStringView x, const Expr* bound, int side) {
+  Expr* value = builtin::substitute(antiderivative, symbol(x), deepCopy(bound));
+  value = value ? canonicalize(value) : nullptr;
+  if (!value || !containsNonFinite(value)) return value;
+  const bool infinite = isPositiveInfinity(bound) || isNegativeInfinity(bound);
+  Expr* limit = callWithSlots(FunctionId::SimpleLimit, infinite ? 3 : 4);
+  if (limit->count < 3) return value;
+  limit->children[0] = deepCopy(antiderivative);
+  limit->children[1] = symbol(x);
+  limit->children[2] = deepCopy(bound);
+  if (!infinite) limit->children[3] = number(Complex(side));
+  if (!limit->child(0) || !limit->child(2)) return value;
+  const bool hadError = errorRecord().hasError();
+  Expr* r = dispatchBuiltin(limit);
+  if (!hadError && errorRecord().hasError()) {
+    // A limit that is not there only leaves this bound without a value.
+    if (errorRecord().state() != ErrorState::Cancelled) errorRecord().clear();
+    return value;
+  }
+  return r ? canonicalize(r) : value;
+}
+
 // F(b) − F(a), canonical.
-Expr* difference(const Expr* antiderivative, WStringView x, const Expr* a, const Expr* b) {
-  Expr* xs = symbol(x);
-  Expr* upper = builtin::substitute(antiderivative, xs, deepCopy(b));
-  Expr* lower = upper ? builtin::substitute(antiderivative, xs, deepCopy(a)) : nullptr;
+Expr* difference(const Expr* antiderivative, WStringView x, const Expr* a, const Expr* b, bool ascending) {
+  Expr* upper = boundValue(antiderivative, x, b, ascending ? -1 : 1);
+  Expr* lower = upper ? boundValue(antiderivative, x, a, ascending ? 1 : -1) : nullptr;
   if (!lower) return nullptr;
-  return canonicalize(subtract(canonicalize(upper), canonicalize(lower)));
+  return canonicalize(subtract(upper, lower));
 }
 
 // The real interval [lo, hi] with the integrand compiled, and what the scan
@@ -62,12 +100,16 @@ class PoleScan {
   // through a pole, roots of the denominator); `sign` receives +1 or −1
   // when every finite sample is real with that sign, else 0.
   void scan(const std::vector<double>& denominatorRoots) {
-    const double step = (m_hi - m_lo) / kScanPoints;
+    // An infinite end: the points tan θ for θ evenly spread over
+    // (atan lo, atan hi), which reach out to the infinities.
+    const bool finite = std::isfinite(m_lo) && std::isfinite(m_hi);
+    const double from = finite ? m_lo : std::atan(m_lo);
+    const double step = ((finite ? m_hi : std::atan(m_hi)) - from) / kScanPoints;
     std::optional<double> previous;
     double previousT = m_lo;
     int positive = 0, negative = 0, other = 0;
     for (int i = 1; i < kScanPoints; ++i) {
-      const double t = m_lo + step * i;
+      const double t = finite ? from + step * i : std::tan(from + step * i);
       const std::optional<Complex> y = m_f(Complex(t));
       if (!y) {
         m_poles.push_back(t);
@@ -99,6 +141,7 @@ class PoleScan {
   // (+1 from the right, −1 from the left): δ·|f(p ± δ)| does not shrink as
   // δ does (like 1/|x − p| or worse).
   bool divergesAt(double p, int side) {
+    if (!std::isfinite(p)) return false;
     const double scale = std::max(1.0, std::fabs(p));
     const double d1 = 1e-5 * scale;
     const double d2 = 1e-9 * scale;
@@ -170,10 +213,11 @@ bool containsNonFinite(const Expr* e) {
   return false;
 }
 
-enum class PoleVerdict { None, Infinite, Unknown };
+enum class PoleVerdict { None, Integrable, Infinite, Unknown };
 
 // Looks for points of [a, b] where f is not finite. None: there are none
-// inside and the ends are harmless. Infinite: the integral diverges and f
+// inside and the ends are harmless. Integrable: there are such points, but
+// the integral converges at each. Infinite: the integral diverges and f
 // keeps one sign (`infinity` receives ±∞). Unknown: no honest value.
 PoleVerdict poleVerdict(const Expr* f, WStringView x, double a, double b, Expr*& infinity) {
   if (a == b) return PoleVerdict::None;
@@ -188,11 +232,101 @@ PoleVerdict poleVerdict(const Expr* f, WStringView x, double a, double b, Expr*&
   for (double p : scan.poles()) divergent = divergent || scan.divergesAt(p, -1) || scan.divergesAt(p, 1);
   // The ends, approached from inside.
   divergent = divergent || scan.divergesAt(lo, 1) || scan.divergesAt(hi, -1);
-  if (!divergent) return scan.poles().empty() ? PoleVerdict::None : PoleVerdict::Unknown;
+  if (!divergent) return scan.poles().empty() ? PoleVerdict::None : PoleVerdict::Integrable;
   if (scan.sign() == 0) return PoleVerdict::Unknown;
   const bool positive = (scan.sign() > 0) == (b > a);
   infinity = number(Complex(0.0), positive ? NumberTag::PositiveInfinity : NumberTag::NegativeInfinity);
   return PoleVerdict::Infinite;
+}
+
+// Whether F, an antiderivative of f, is continuous on [lo, hi]: on each
+// step of a grid the change of F agrees with Simpson's rule for f; a failed
+// sample of F where f has a value counts as a break.
+bool continuousOn(const Expr* antiderivative, const Expr* f, WStringView x, double lo, double hi) {
+  constexpr int kSteps = 256;
+  if (lo == hi) return true;
+  ExprProgram big;
+  ExprProgram small;
+  Expr* fa = approximate(deepCopy(antiderivative));
+  Expr* fs = approximate(deepCopy(f));
+  if (!fa || !fs || !big.compile(fa, x, angleMode()) || !small.compile(fs, x, angleMode())) return true;
+  const double h = (hi - lo) / kSteps;
+  std::optional<Complex> left = big(Complex(lo));
+  std::optional<Complex> fLeft = small(Complex(lo));
+  for (int i = 1; i <= kSteps; ++i) {
+    const double t = i == kSteps ? hi : lo + h * i;
+    const std::optional<Complex> right = big(Complex(t));
+    const std::optional<Complex> fRight = small(Complex(t));
+    const std::optional<Complex> fMiddle = small(Complex(t - 0.5 * h));
+    if (left && right && fLeft && fRight && fMiddle) {
+      const Complex change = *right - *left;
+      const Complex simpson = (*fLeft + Complex(4.0) * *fMiddle + *fRight) * Complex(h / 6);
+      const Complex miss = change - simpson;
+      const double size = std::hypot(change.re, change.im) + std::hypot(simpson.re, simpson.im);
+      if (std::hypot(miss.re, miss.im) > 1e-3 * size + 1e-9) return false;
+    } else if (fMiddle && (!left || !right)) {
+      return false;
+    }
+    left = right;
+    fLeft = fRight;
+  }
+  return true;
+}
+
+// The arguments of abs and sign calls in e (where the integrand has a kink
+// or a step).
+void collectKinkArguments(const Expr* e, std::vector<const Expr*>& found, int depth) {
+  if (depth > 40 || found.size() >= 8) return;
+  if (e->kind == ExprKind::Call && e->count == 1 && (e->tag == FunctionId::Abs || e->tag == FunctionId::Sign)) {
+    found.push_back(e->child(0));
+  }
+  for (uint32_t i = 0; i < e->count; ++i) collectKinkArguments(e->child(i), found, depth + 1);
+}
+
+// The Gauss-Legendre rule on each piece of [lo, hi] between the sign
+// changes of the arguments of abs and sign, where one rule over the whole
+// would lose its accuracy at the kink.
+Expr* piecewiseNumericIntegral(const Expr* f, WStringView x, double lo, double hi) {
+  Expr* approximated = approximate(deepCopy(f));
+  ExprProgram program;
+  if (!approximated || !program.compile(approximated, x, angleMode())) return nullptr;
+  std::vector<const Expr*> arguments;
+  collectKinkArguments(approximated, arguments, 0);
+  std::vector<double> cuts = {lo, hi};
+  for (const Expr* argument : arguments) {
+    ExprProgram g;
+    if (!g.compile(argument, x, angleMode())) continue;
+    const double left = std::min(lo, hi);
+    const double right = std::max(lo, hi);
+    const double step = (right - left) / kScanPoints;
+    std::optional<Complex> previous = g(Complex(left));
+    for (int i = 1; i <= kScanPoints; ++i) {
+      const double t = i == kScanPoints ? right : left + step * i;
+      const std::optional<Complex> y = g(Complex(t));
+      if (previous && y && (previous->re > 0) != (y->re > 0) && previous->re != 0) {
+        double l = t - step, r = t;
+        const bool leftPositive = previous->re > 0;
+        for (int k = 0; k < kBisections; ++k) {
+          const double mid = 0.5 * (l + r);
+          const std::optional<Complex> ym = g(Complex(mid));
+          if (!ym || mid <= l || mid >= r) break;
+          ((ym->re > 0) == leftPositive ? l : r) = mid;
+        }
+        cuts.push_back(0.5 * (l + r));
+      }
+      previous = y;
+    }
+  }
+  std::sort(cuts.begin(), cuts.end());
+  if (hi < lo) std::reverse(cuts.begin(), cuts.end());
+  Complex total(0.0);
+  for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+    if (cuts[i] == cuts[i + 1]) continue;
+    const std::optional<Complex> piece = gaussLegendre128(Complex(cuts[i]), Complex(cuts[i + 1]), program);
+    if (!piece) return nullptr;
+    total = total + *piece;
+  }
+  return number(total);
 }
 
 }  // namespace
@@ -215,17 +349,28 @@ Expr* definiteIntegral(const Expr* f, WStringView x, const Expr* a, const Expr* 
   if (nodePool().outOfMemory()) return nullptr;
   const std::optional<double> lo = realValue(a);
   const std::optional<double> hi = realValue(b);
-  if (lo && hi) {
+  const std::optional<double> extendedLo = extendedRealValue(a);
+  const std::optional<double> extendedHi = extendedRealValue(b);
+  PoleVerdict verdict = PoleVerdict::None;
+  if (extendedLo && extendedHi) {
     Expr* infinity = nullptr;
-    switch (poleVerdict(f, x, *lo, *hi, infinity)) {
-      case PoleVerdict::Infinite: return infinity;
-      case PoleVerdict::Unknown: return nullptr;
-      case PoleVerdict::None: break;
-    }
-    if (!antiderivative) return numericIntegral(f, x, a, b);
+    verdict = poleVerdict(f, x, *extendedLo, *extendedHi, infinity);
+    if (verdict == PoleVerdict::Infinite) return infinity;
+    if (verdict == PoleVerdict::Unknown) return nullptr;
   }
+  // Across an integrable singularity only a continuous antiderivative
+  // answers; the numeric rule would lose its accuracy there.
+  if (verdict == PoleVerdict::Integrable && !antiderivative) return nullptr;
+  if (lo && hi && !antiderivative) return piecewiseNumericIntegral(f, x, *lo, *hi);
   if (!antiderivative) return nullptr;
-  Expr* value = difference(antiderivative, x, a, b);
+  // An antiderivative that jumps inside [a, b] (a branch of tan(x/2), of
+  // ln or atan of a quotient) would give a wrong difference: the numeric
+  // rule answers instead.
+  if (lo && hi && !continuousOn(antiderivative, f, x, *lo, *hi)) {
+    return verdict == PoleVerdict::Integrable ? nullptr : piecewiseNumericIntegral(f, x, *lo, *hi);
+  }
+  const bool ascending = !extendedLo || !extendedHi || *extendedLo <= *extendedHi;
+  Expr* value = difference(antiderivative, x, a, b, ascending);
   // An antiderivative without a value at a bound (∞ − ∞, 0·ln 0) gives no
   // answer here rather than an indeterminate one.
   if (!value || containsNonFinite(value)) return nullptr;

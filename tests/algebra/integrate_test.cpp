@@ -84,6 +84,10 @@ const Integrand kIntegrands[] = {
     {"tan(2*x)^2", -0.6, 0.6}, {"cot(x)^2", 0.3, 2.8}, {"cosh(x)^2", -2, 2},
     {"ln(ln(x))*x^-1", 1.5, 4}, {"atan(x)*(1+x^2)^-1", -2, 2}, {"sin(x)^3*cos(x)", -2, 2},
     {"x*sec(x)*tan(x)", -1, 1}, {"x*2^x", -1, 2}, {"x^3/(1-x^4)^(1/2)", 0.1, 0.9},
+    {"sin(x)^3", -2, 2}, {"cos(2*x)^4", -2, 2}, {"tan(x)^3", -1, 1}, {"sec(x)^3", -1, 1},
+    {"cos(x)^-4", -1, 1}, {"(1-sin(x))^-1", -1.2, 1.2}, {"(2+cos(x))^-1", -3, 3},
+    {"(1+sqrt(x))^-1", 0.5, 3}, {"sqrt(9-x^2)*x^-2", 0.5, 2.5}, {"(x^2+2*x+1)^-1", 0, 2},
+    {"exp(x)*sqrt(1+exp(x))", -1, 1}, {"sqrt(x)*ln(x)", 0.5, 3},
 };
 
 // Every antiderivative the rules find has the integrand as its derivative:
@@ -166,6 +170,11 @@ TEST_F(Integration, DefiniteIntegralsAcrossAPole) {
   r = approximate(definite("x^2", 0, 3));
   ASSERT_TRUE(r && isFiniteNumber(r));
   EXPECT_NEAR(r->value.re, 9.0, 1e-12);
+  // The antiderivative by tan(x/2) jumps at π: the value is not F(2π) − F(0) = 0.
+  nodePool().rewind();
+  r = approximate(definite("(2+cos(x))^-1", 0, 2 * 3.141592653589793));
+  ASSERT_TRUE(r && isFiniteNumber(r));
+  EXPECT_NEAR(r->value.re, 2 * 3.141592653589793 / std::sqrt(3.0), 1e-12);
 }
 
 // The rule's nodes and weights: ascending, symmetric, weights summing to 2,
