@@ -1,6 +1,6 @@
 #include "graphing/graph_view.h"
 
-#include "core/eval_mode.h"
+#include "graphing/scoped_angle_mode.h"
 #include "output/number_format.h"
 
 #include <algorithm>
@@ -25,23 +25,6 @@ int clampPixel(double v) {
 bool sameWindow(const PlotWindow& a, const PlotWindow& b) {
   return a.xMin == b.xMin && a.xMax == b.xMax && a.yMin == b.yMin && a.yMax == b.yMax;
 }
-
-// The window restores the angle mode it found: sampling may force radians.
-class ScopedAngleMode {
- public:
-  explicit ScopedAngleMode(bool radians) : m_saved(angleMode()), m_active(radians) {
-    if (m_active) setAngleMode(AngleMode::Radians);
-  }
-  ~ScopedAngleMode() {
-    if (m_active) setAngleMode(m_saved);
-  }
-  ScopedAngleMode(const ScopedAngleMode&) = delete;
-  ScopedAngleMode& operator=(const ScopedAngleMode&) = delete;
-
- private:
-  AngleMode m_saved;
-  bool m_active;
-};
 
 // Whether one axis range can be resolved: finite, increasing, within the
 // largest bound, and wide enough that neighbouring pixels get distinct
@@ -310,7 +293,10 @@ void GraphView::paint(FrameBuffer& frame, Font* font) {
   if (showGrid) paintGrid(frame);
   for (const auto& item : items) item->draw(frame, m_mapping);
   if (showTicks && font) paintTicks(frame, *font);
+  const bool tracing = tool == GraphTool::Trace && trace.update(*this);
   if (!paused && usesTime()) time += timeStep;
+  analysis.paint(*this, frame, font);
+  if (tracing) trace.paint(*this, frame, font);
   if (tool == GraphTool::Focus && m_held && m_currentY > m_pressY) {
     const int radius = static_cast<int>(std::hypot(m_currentX - m_pressX, m_currentY - m_pressY));
     const int side = 2 * radius - 1;
@@ -323,10 +309,12 @@ void GraphView::paint(FrameBuffer& frame, Font* font) {
 // --- Input --------------------------------------------------------------------
 
 bool GraphView::stylusDown(int x, int y) {
+  if (analysis.tap(*this, x, y)) return true;
   m_held = true;
   m_pressX = m_currentX = x;
   m_pressY = m_currentY = y;
   m_pressWindow = window();
+  if (tool == GraphTool::Trace) return trace.moveTo(*this, x);
   return false;
 }
 
@@ -356,7 +344,7 @@ bool GraphView::stylusDrag(int x, int y) {
       return tryWindow(base.xMin + sx - wx, base.xMax + sx + wx, base.yMin - wy, base.yMax + wy);
     }
     case GraphTool::Focus: return true;
-    case GraphTool::Trace:
+    case GraphTool::Trace: return trace.moveTo(*this, x);
     case GraphTool::Table: break;
   }
   return false;
@@ -388,6 +376,8 @@ bool GraphView::wheel(int x, int y, int steps) {
 }
 
 bool GraphView::arrowKey(ArrowKey key) {
+  if (analysis.arrowKey(*this, key)) return true;
+  if (tool == GraphTool::Trace) return trace.arrowKey(*this, key);
   const double qx = (xMax - xMin) / 4;
   const double qy = (yMax - yMin) / 4;
   if (key == ArrowKey::Left) return tryWindow(xMin - qx, xMax - qx, yMin, yMax);

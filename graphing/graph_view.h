@@ -8,13 +8,18 @@
 // - It is plain drawing code over a FrameBuffer and a canvas rectangle, so a
 //   test or a headless tool can paint it without a window; the window's graph
 //   page forwards its pointer, wheel and arrow-key input here.
+// - Analysis markers (graph_analysis.h) and the trace cursor (trace.h) are
+//   painted over the items; a tap on a marker and the arrow keys go to them
+//   first.
 // - Windows are repaired, never trusted: an empty or inverted window becomes
 //   -10 .. 10 (y kept to the aspect), a degenerate y span is widened, and a
 //   move or zoom that would leave a window the doubles cannot resolve (spans
 //   below about 1e-12 of the values, or beyond 1e300) is not taken.
 #pragma once
 
+#include "graphing/graph_analysis.h"
 #include "graphing/plot_item.h"
+#include "graphing/trace.h"
 #include "ui/platform/font.h"
 #include "ui/platform/frame_buffer.h"
 
@@ -97,6 +102,10 @@ class GraphView {
   bool alwaysRadians = false;
   TickGrid tickX;
   TickGrid tickY;
+  // Zeros, extrema and intersections with their markers and selection.
+  GraphAnalysis analysis;
+  // The cursor of tool Trace.
+  TraceCursor trace;
 
  private:
   struct Cache {

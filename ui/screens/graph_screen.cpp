@@ -2,6 +2,7 @@
 
 #include "app/entry.h"
 #include "app/expr_result_view.h"
+#include "graphing/graph_analysis.h"
 #include "graphing/plot_command.h"
 
 #include <algorithm>
@@ -10,9 +11,22 @@ namespace vantrel {
 
 namespace {
 
-constexpr const char16_t* kToolNames[] = {u"Move", u"Zoom", u"Trace", u"Focus", u"Table", u"Style"};
-constexpr int kToolCount = 6;
+constexpr const char16_t* kToolNames[] = {u"Move", u"Zoom", u"Trace", u"Focus", u"Table", u"Style", u"Analysis"};
+constexpr int kToolCount = 7;
 constexpr int kStyleButton = 5;
+constexpr int kAnalysisButton = 6;
+constexpr int kTableTool = static_cast<int>(GraphTool::Table);
+
+// Commands of the analysis menu.
+enum MenuCommand : int {
+  kMenuMinima = 1,
+  kMenuMaxima,
+  kMenuZeros,
+  kMenuIntersections,
+  kMenuCopy,
+  kMenuTrace,
+  kMenuTable,
+};
 
 }  // namespace
 
@@ -27,7 +41,7 @@ void GraphScreen::setBounds(const Rect& bounds) {
 void GraphScreen::layout(const Theme& theme) {
   const int barHeight = theme.font().height() + theme.px(8);
   const int fieldHeight = theme.font().height() + theme.px(4);
-  const int toolWidth = std::max(theme.px(56), theme.font().textWidth(u"Focus") + theme.px(12));
+  const int toolWidth = std::max(theme.px(56), theme.font().textWidth(u"Analysis") + theme.px(12));
   if (barHeight != m_barHeight || fieldHeight != m_fieldHeight || toolWidth != m_toolWidth) {
     m_barHeight = barHeight;
     m_fieldHeight = fieldHeight;
@@ -57,7 +71,13 @@ void GraphScreen::paint(FrameBuffer& fb, const Theme& theme) {
   if (titleRect.right - titleRect.left > theme.font().textWidth(m_page->title())) {
     drawCentredText(fb, theme.bold(), titleRect, m_page->title(), theme.text);
   }
-  m_page->view().paint(fb, &theme.font());
+  m_theme = &theme;
+  if (tool == kTableTool) {
+    m_page->view().update();
+    m_table.paint(*m_page, fb, theme.font(), m_page->view().canvas());
+  } else {
+    m_page->view().paint(fb, &theme.font());
+  }
   // The window as moved and zoomed goes back into the entry.
   m_page->storeWindow();
   std::vector<double> values = m_page->recordValues();
@@ -70,7 +90,7 @@ void GraphScreen::paint(FrameBuffer& fb, const Theme& theme) {
   const int top = b.bottom - m_fieldHeight;
   fb.fillRect(b.left, top, b.right - b.left, m_fieldHeight, theme.background);
   fb.horizontalLine(b.left, b.right - 1, top, theme.frame);
-  const std::vector<PageField> fields = m_page->fields();
+  const std::vector<PageField> fields = shownFields();
   int x = b.left + theme.px(4);
   // While a field is edited the line starts at it, so it is always seen.
   const int first = m_field > 0 ? m_field : 0;
@@ -86,17 +106,83 @@ void GraphScreen::paint(FrameBuffer& fb, const Theme& theme) {
     x += fb.drawText(theme.font(), x, top + theme.px(2), text, colour) + theme.px(10);
     if (x >= b.right) break;
   }
+  if (m_menu.isOpen()) m_menu.paint(fb, theme);
+}
+
+std::vector<PageField> GraphScreen::shownFields() const {
+  return m_page->view().tool == GraphTool::Table ? m_table.fields() : m_page->fields();
+}
+
+bool GraphScreen::setShownField(size_t index, WStringView text) {
+  if (m_page->view().tool == GraphTool::Table) return m_table.setField(index, text);
+  return m_page->setField(index, text);
+}
+
+void GraphScreen::selectTool(int tool) {
+  m_field = -1;
+  m_page->view().tool = static_cast<GraphTool>(tool);
+  if (tool == kTableTool) m_table.open(*m_page);
+}
+
+void GraphScreen::toggleAnalysis(AnalysisKind kind) {
+  GraphAnalysis& analysis = m_page->view().analysis;
+  const bool on = !analysis.enabled(kind);
+  analysis.setEnabled(kind, on);
+  if (on && m_page->view().tool != GraphTool::Table) analysis.selectFirst(m_page->view(), kind);
+}
+
+void GraphScreen::copyResult() {
+  GraphView& view = m_page->view();
+  WString text = view.analysis.copyText();
+  if (text.empty() && view.tool == GraphTool::Trace && view.trace.hasPoint()) {
+    text = u"[" + significantText(view.trace.x(), 14) + u"," + significantText(view.trace.y(), 14) + u"]";
+  }
+  if (!text.empty() && m_clipboard) m_clipboard->setText(text);
+}
+
+void GraphScreen::openAnalysisMenu() {
+  if (!m_theme) return;
+  const GraphView& view = m_page->view();
+  const GraphAnalysis& a = view.analysis;
+  auto mark = [](bool on, const char16_t* label) { return WString(on ? u"\u2713 " : u"   ") + label; };
+  const bool canCopy = a.hasSelection() || (view.tool == GraphTool::Trace && view.trace.hasPoint());
+  std::vector<MenuItem> items = {
+      {mark(a.minima, u"Minima"), kMenuMinima},
+      {mark(a.maxima, u"Maxima"), kMenuMaxima},
+      {mark(a.zeros, u"Zeros"), kMenuZeros},
+      {mark(a.intersections, u"Intersections"), kMenuIntersections, view.items.size() > 1},
+      {u"", 0},
+      {u"Copy Result", kMenuCopy, canCopy},
+      {u"", 0},
+      {u"Trace", kMenuTrace},
+      {u"Table", kMenuTable},
+  };
+  const Rect button = toolRect(kAnalysisButton);
+  m_menu.open(std::move(items), button.left, bounds().bottom, bounds(), *m_theme);
+}
+
+void GraphScreen::runMenuCommand(int command) {
+  switch (command) {
+    case kMenuMinima: toggleAnalysis(AnalysisKind::Minimum); break;
+    case kMenuMaxima: toggleAnalysis(AnalysisKind::Maximum); break;
+    case kMenuZeros: toggleAnalysis(AnalysisKind::Zero); break;
+    case kMenuIntersections: toggleAnalysis(AnalysisKind::Intersection); break;
+    case kMenuCopy: copyResult(); break;
+    case kMenuTrace: selectTool(static_cast<int>(GraphTool::Trace)); break;
+    case kMenuTable: selectTool(kTableTool); break;
+    default: break;
+  }
 }
 
 bool GraphScreen::applyField() {
-  m_fieldRefused = !m_page->setField(static_cast<size_t>(m_field), m_fieldText);
+  m_fieldRefused = !setShownField(static_cast<size_t>(m_field), m_fieldText);
   if (m_fieldRefused) return false;
   m_page->view().invalidateItems();
   return true;
 }
 
 bool GraphScreen::handleFieldKey(const InputEvent& e) {
-  const std::vector<PageField> fields = m_page->fields();
+  const std::vector<PageField> fields = shownFields();
   auto start = [&](int index) {
     m_field = index;
     m_fieldText = index >= 0 && static_cast<size_t>(index) < fields.size() ? fields[index].text : WString();
@@ -125,26 +211,49 @@ bool GraphScreen::handleFieldKey(const InputEvent& e) {
 
 bool GraphScreen::handleEvent(const InputEvent& e) {
   GraphView& view = m_page->view();
+  if (m_menu.isOpen()) {
+    m_menu.handleEvent(e);
+    if (m_menu.state() == PopupMenu::State::Chosen) {
+      const int command = m_menu.chosen();
+      m_menu.close();
+      runMenuCommand(command);
+    }
+    return true;
+  }
   if (m_field >= 0 && (e.type == InputType::KeyDown || e.type == InputType::TextInput)) return handleFieldKey(e);
+  const bool table = view.tool == GraphTool::Table;
   switch (e.type) {
     case InputType::KeyDown:
       switch (e.key) {
         case Key::Enter:
           m_field = 0;
-          m_fieldText = m_page->fields()[0].text;
+          m_fieldText = shownFields()[0].text;
           m_fieldRefused = false;
           return true;
         case Key::Left: view.arrowKey(ArrowKey::Left); return true;
         case Key::Right: view.arrowKey(ArrowKey::Right); return true;
-        case Key::Up: view.arrowKey(ArrowKey::Up); return true;
-        case Key::Down: view.arrowKey(ArrowKey::Down); return true;
-        case Key::Tab: {
-          // Trace and Table open views that do not exist yet: Tab skips them.
-          int next = (static_cast<int>(view.tool) + 1) % 5;
-          if (next == 2 || next == 4) next = (next + 1) % 5;
-          view.tool = static_cast<GraphTool>(next);
+        case Key::Up:
+          if (table) m_table.arrowKey(ArrowKey::Up);
+          else view.arrowKey(ArrowKey::Up);
           return true;
-        }
+        case Key::Down:
+          if (table) m_table.arrowKey(ArrowKey::Down);
+          else view.arrowKey(ArrowKey::Down);
+          return true;
+        case Key::PageUp:
+        case Key::PageDown:
+          if (!table) return false;
+          m_table.scroll((e.key == Key::PageUp ? -1 : 1) * std::max(1, m_table.lastRowCount()));
+          return true;
+        case Key::Tab: selectTool((static_cast<int>(view.tool) + 1) % 5); return true;
+        case Key::Menu:
+        case Key::F10: openAnalysisMenu(); return true;
+        case Key::Character:
+          if (e.ctrl() && e.character == u'c') {
+            copyResult();
+            return true;
+          }
+          return false;
         default: return false;
       }
     case InputType::TextInput:
@@ -156,6 +265,14 @@ bool GraphScreen::handleEvent(const InputEvent& e) {
           view.tool = tool;
         } else if (c == u's' || c == u'S') {
           m_page->command(4);
+        } else if (c == u'n' || c == u'N') {
+          toggleAnalysis(AnalysisKind::Minimum);
+        } else if (c == u'x' || c == u'X') {
+          toggleAnalysis(AnalysisKind::Maximum);
+        } else if (c == u'z' || c == u'Z') {
+          toggleAnalysis(AnalysisKind::Zero);
+        } else if (c == u'i' || c == u'I') {
+          toggleAnalysis(AnalysisKind::Intersection);
         }
       }
       return true;
@@ -165,10 +282,11 @@ bool GraphScreen::handleEvent(const InputEvent& e) {
       for (int i = 0; i < kToolCount; ++i) {
         if (!toolRect(i).contains(e.x, e.y)) continue;
         if (i == kStyleButton) m_page->command(4);
-        else if (i != 2 && i != 4) view.tool = static_cast<GraphTool>(i);
+        else if (i == kAnalysisButton) openAnalysisMenu();
+        else selectTool(i);
         return true;
       }
-      if (view.canvas().contains(e.x, e.y)) {
+      if (view.canvas().contains(e.x, e.y) && !table) {
         m_dragging = true;
         view.stylusDown(e.x, e.y);
       }
@@ -186,7 +304,8 @@ bool GraphScreen::handleEvent(const InputEvent& e) {
       m_dragging = false;
       return true;
     case InputType::Wheel:
-      view.wheel(m_pointerX, m_pointerY, e.y);
+      if (table) m_table.scroll(-e.y);
+      else view.wheel(m_pointerX, m_pointerY, e.y);
       return true;
     default:
       return false;

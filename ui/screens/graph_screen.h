@@ -10,15 +10,27 @@
 //   text replaces the value, Enter or Tab applies it and goes to the next
 //   field, Escape stops editing; a value that is no constant stays shown
 //   in the error colour until it is corrected;
-// - dragging moves (Move), zooms (Zoom) or draws the focus circle (Focus);
-//   the wheel zooms about the pointer;
+// - dragging moves (Move), zooms (Zoom), traces (Trace) or draws the focus
+//   circle (Focus); the wheel zooms about the pointer;
+// - "Trace" puts a cursor on a curve (left and right move it, up and down
+//   change the curve); "Table" shows the table of values instead of the
+//   canvas, with its "Start=" and "Step=" fields in the bottom line (up and
+//   down, page up and down and the wheel scroll it);
+// - "n", "x", "z" and "i" switch the markers of minima, maxima, zeros and
+//   intersections, and select the first; a tap on a marker selects it, the
+//   arrow keys go through the selected kind; Ctrl+C copies the selected
+//   point (or the traced one). The "Analysis" button and the menu key open
+//   a menu with the same commands;
 // - Escape closes the screen (the notebook screen pops it).
 // Every change of the window is written back into the page's record, so the
 // entry keeps the graph as the user left it.
 #pragma once
 
 #include "graphing/graph_page.h"
+#include "graphing/value_table.h"
+#include "ui/platform/window.h"
 #include "ui/screens/modal_view.h"
+#include "ui/toolkit/popup_menu.h"
 
 #include <functional>
 #include <memory>
@@ -41,6 +53,9 @@ class GraphScreen final : public ModalView {
   WString title() const override { return m_page->title(); }
 
   GraphPage2D& page() { return *m_page; }
+  ValueTable& table() { return m_table; }
+  // Where Ctrl+C and "Copy Result" put their text.
+  void setClipboard(Clipboard* clipboard) { m_clipboard = clipboard; }
 
  private:
   void layout(const Theme& theme);
@@ -48,6 +63,14 @@ class GraphScreen final : public ModalView {
   bool handleFieldKey(const InputEvent& e);
   // Applies the edited field; false (still editing) when it is no value.
   bool applyField();
+  // The fields of the bottom line: the table's while the table is shown.
+  std::vector<PageField> shownFields() const;
+  bool setShownField(size_t index, WStringView text);
+  void selectTool(int tool);
+  void toggleAnalysis(AnalysisKind kind);
+  void copyResult();
+  void openAnalysisMenu();
+  void runMenuCommand(int command);
 
   std::unique_ptr<GraphPage2D> m_page;
   Store m_store;
@@ -61,6 +84,10 @@ class GraphScreen final : public ModalView {
   int m_field = -1;  // the field being edited, -1 for none
   WString m_fieldText;
   bool m_fieldRefused = false;
+  ValueTable m_table;
+  PopupMenu m_menu;
+  const Theme* m_theme = nullptr;  // the theme of the last paint, for the menu
+  Clipboard* m_clipboard = nullptr;
 };
 
 // The graph page of an evaluated entry: for an entry whose result is a plot

@@ -404,7 +404,10 @@ void NotebookScreen::pressSoftKey(WStringView label) {
           list.at(i).graphSettings = settings;
         }
       });
-      if (graph) graph->page().view().alwaysRadians = alwaysGraphInRadians(m_app.settings());
+      if (graph) {
+        graph->page().view().alwaysRadians = alwaysGraphInRadians(m_app.settings());
+        graph->setClipboard(&m_window.clipboard());
+      }
       pushView(std::move(graph));
     }
   } else if (sameIgnoringCase(label, u"Entry")) {
