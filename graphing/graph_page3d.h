@@ -1,0 +1,122 @@
+// GraphPage3D: the 3D graph page of an entry ("Function 3D", "Parametric 3D",
+// "Spherical 3D", "Cylindrical 3D", "Scatter 3D").
+//
+// Key concepts
+// - A page has a kind, a title, a settings record and a GraphView3D with the
+//   items. plotExpression() builds the items from an evaluated tree: each
+//   element is printed to text and compiled into an item (a parametric item
+//   from a list of three components); the scatter page takes three
+//   equal-length lists of numbers instead.
+// - The record holds the window (-5 .. 5 on each axis), the two sampling
+//   variables with their ranges and point counts, the time fields, the
+//   colours, the style ("Solid", "Lines", "Points") and the camera, so that
+//   a saved entry opens its graph as it was left.
+// - setWindow() takes a command's window lists: axis group 0 is the first
+//   sampling variable (x of a function), group 1 the second, each as a
+//   letter, minimum, maximum and optionally a point count.
+#pragma once
+
+#include "core/expr.h"
+#include "graphing/graph_page.h"
+#include "graphing/graph_view3d.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace vantrel {
+
+namespace PageKind {
+inline constexpr int Scatter3D = 25;
+inline constexpr int Parametric3D = 41;
+inline constexpr int Spherical3D = 42;
+inline constexpr int Cylindrical3D = 43;
+}  // namespace PageKind
+
+// Whether a kind is a 3D page this module builds.
+bool isGraph3DKind(int pageKind);
+
+// Styles of the 3D page's "Style" choice.
+namespace Style3D {
+inline constexpr int Solid = 0;   // filled surface with its mesh
+inline constexpr int Lines = 1;   // mesh only
+inline constexpr int Points = 2;  // grid points only
+}  // namespace Style3D
+
+struct GraphPage3DRecord {
+  Window3D window{-5, 5, -5, 5, -5, 5};
+  double tStart = 0;
+  double tEnd = 10;
+  double tStep = 0.1;
+  int style = Style3D::Solid;
+  int colorMode = 2;  // 1, 2 or 4 colours
+  std::array<Colour, 5> colors{0xFF0000, 0x0000FF, 0x00FF00, 0x00FFFF, 0x000000};
+  // The two sampling variables, their ranges and point counts (function
+  // pages sample over the window's x and y ranges).
+  std::array<WChar, 2> letters{u'x', u'y'};
+  double aMin = -5, aMax = 5;
+  double bMin = -5, bMax = 5;
+  int aPoints = 20;
+  int bPoints = 20;
+  // The camera as the user left it.
+  double angleX = 45;
+  double angleY = 30;
+  double moveX = 0;
+  double moveY = 0;
+  double distance = -25;
+};
+
+class GraphPage3D {
+ public:
+  explicit GraphPage3D(int pageKind);
+
+  int pageKind() const { return m_kind; }
+  const WString& title() const { return m_title; }
+  GraphView3D& view() { return m_view; }
+  const GraphView3D& view() const { return m_view; }
+
+  // Builds the items from an evaluated tree; false with `error` set
+  // ("Unable to plot") when an item does not compile or the data does not
+  // fit the page.
+  bool plotExpression(const Expr* e, WString& error);
+  // Applies one window list of a plot command; false when the page does not
+  // take that form.
+  bool setWindow(WChar letter, int axisIndex, const std::vector<double>& values);
+  // Tool-bar commands: 4 advances the style, wrapping after "Points".
+  void command(int n);
+  bool usesTime() const { return m_view.usesTime(); }
+  int componentsPerItem() const { return m_kind == PageKind::Parametric3D ? 3 : 1; }
+  std::unique_ptr<PlotItem3D> newItem() const;
+  void clearItems() { m_view.items.clear(); }
+  // Applies the record's colours, style, variables and grid to item `index`.
+  void afterItem(int index);
+
+  const GraphPage3DRecord& record() const { return m_record; }
+  void setRecord(const GraphPage3DRecord& record);
+  std::vector<double> recordValues() const;
+  bool setRecordValues(const std::vector<double>& values);
+  // The view's window and camera into the record (after dragging).
+  void storeView();
+
+  std::vector<PageField> fields() const;
+  bool setField(size_t index, WStringView text);
+
+ private:
+  bool addItem(const Expr* e);
+  bool addItemFromComponents(const Expr* list);
+  bool addScatter(const Expr* e);
+  void applyRecordToView();
+  void applyRecordToItems();
+
+  int m_kind;
+  WString m_title;
+  GraphPage3DRecord m_record;
+  GraphView3D m_view;
+};
+
+// The 3D page of a plot request whose kind is a 3D kind: the page with the
+// request's windows and items; nothing, with `error` set, when a window is
+// refused ("Window") or the items cannot be made.
+std::unique_ptr<GraphPage3D> buildGraphPage3D(const PlotRequest& request, WString& error);
+
+}  // namespace vantrel
