@@ -26,15 +26,17 @@
 
 namespace vantrel {
 
-namespace PageKind {
-inline constexpr int Scatter3D = 25;
-inline constexpr int Parametric3D = 41;
-inline constexpr int Spherical3D = 42;
-inline constexpr int Cylindrical3D = 43;
-}  // namespace PageKind
+// The page kinds this page shows.
+namespace Page3DKind {
+inline constexpr int Scatter = 25;
+inline constexpr int Function = 40;
+inline constexpr int Parametric = 41;
+inline constexpr int Spherical = 42;
+inline constexpr int Cylindrical = 43;
+}  // namespace Page3DKind
 
 // Whether a kind is a 3D page this module builds.
-bool isGraph3DKind(int pageKind);
+bool isPage3DKind(int pageKind);
 
 // Styles of the 3D page's "Style" choice.
 namespace Style3D {
@@ -85,7 +87,7 @@ class GraphPage3D {
   // Tool-bar commands: 4 advances the style, wrapping after "Points".
   void command(int n);
   bool usesTime() const { return m_view.usesTime(); }
-  int componentsPerItem() const { return m_kind == PageKind::Parametric3D ? 3 : 1; }
+  int componentsPerItem() const { return m_kind == Page3DKind::Parametric ? 3 : 1; }
   std::unique_ptr<PlotItem3D> newItem() const;
   void clearItems() { m_view.items.clear(); }
   // Applies the record's colours, style, variables and grid to item `index`.
