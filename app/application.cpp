@@ -123,22 +123,8 @@ bool Application::shutDown() {
 void Application::loadCodeFiles() {
   // The math library first, then every code file of the program's folder
   // (where "Compile..." puts them), each once.
-  std::vector<FilePath> files;
-  if (m_settings.includeMathLibrary) {
-    std::error_code ec;
-    FilePath math = m_programFolder / kMathLibraryName;
-    if (!std::filesystem::is_regular_file(math, ec)) math = findDataFile(kMathLibraryName);
-    if (!math.empty()) files.push_back(math);
-  }
-  for (const FilePath& file : listFiles(m_programFolder, "*.vtc")) {
-    if (file.filename() != kMathLibraryName) files.push_back(file);
-  }
-  CodeFileRegistry& registry = codeFileRegistry();
-  for (const FilePath& file : files) {
-    registry.removeFile(file.string());  // a second start-up in one process reloads it
-    WString why;
-    if (!loadCodeFile(file, registry, why)) message("Vantrel Mathematics", toUtf8(why));
-  }
+  loadStartupCodeFiles(m_programFolder, m_settings.includeMathLibrary,
+                       [this](const std::string& why) { message("Vantrel Mathematics", why); });
 }
 
 void Application::applySettings(const Settings& settings) {

@@ -24,6 +24,7 @@
 #include "lang/variables.h"
 #include "app/notebook.h"
 #include "app/settings.h"
+#include "app/startup_code_files.h"
 #include "ui/platform/files.h"
 
 #include <cstdint>
@@ -37,8 +38,6 @@ namespace vantrel {
 class KeyValueStore;
 
 inline constexpr char kMakerSuffix[] = " by Vantrel Mathematics";
-// The code file of library functions loaded at start-up with "Include Math Library".
-inline constexpr char kMathLibraryName[] = "math.vtc";
 
 // A message for the user: a box with a title and a text.
 struct UserMessage {

@@ -106,6 +106,7 @@ bool applySetting(Settings& s, const std::string& assignment) {
     return true;
   }
   if (name == "smart-solve") return flag(s.smartSolve);
+  if (name == "math-library") return flag(s.includeMathLibrary);
   if (name == "precision") {
     if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos)
       return false;

@@ -47,6 +47,7 @@ constexpr const char* kUsage =
     "      precision=0..16  fraction-limit=1000|100000|10000000|0\n"
     "      complex=rectangular|polar  angle=radians|degrees\n"
     "      evaluation=symbolic|numerical  smart-solve=on|off\n"
+    "      math-library=on|off (load the library functions of math.vtc)\n"
     "\n"
     "Exit status: 0 when every entry evaluated, 1 when one failed, 2 for usage\n"
     "errors.\n"

@@ -3,6 +3,7 @@
 #include "app/code_file.h"
 #include "app/entry_evaluator.h"
 #include "app/entry_run.h"
+#include "app/startup_code_files.h"
 #include "apps/vantrel-cli/cancel_signals.h"
 #include "core/error_record.h"
 #include "core/eval_mode.h"
@@ -17,6 +18,7 @@
 #include "ui/platform/files.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -61,6 +63,10 @@ Session::Session(const Settings& settings, bool decimals)
   applyEvaluationModes(settings);
   m_notebook.setDecimalsByDefault(decimals || settings.numberMode == 1);
   m_notebook.reset();  // its first entry takes the decimal flag too
+  // The same code files as the window: the math library, then the user's.
+  loadStartupCodeFiles(programFolder(), settings.includeMathLibrary, [](const std::string& why) {
+    std::fprintf(stderr, "vantrel-cli: %s\n", why.c_str());
+  });
 }
 
 Session::~Session() = default;

@@ -12,6 +12,8 @@ cli="$1"
 dir="$(cd "$(dirname "$0")/../scripts" && pwd)"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+# The build's own math library (next to the program) and no user files.
+export VANTREL_HOME="$tmp/home"
 status=0
 for case_file in "$dir"/*.case; do
   args=()

@@ -144,8 +144,18 @@ std::vector<FilePath> sharedDataFolders() {
   return folders;
 }
 
+FilePath executableFolder() {
+  std::error_code error;
+  FilePath self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? FilePath() : self.parent_path();
+}
+
 FilePath findDataFile(std::string_view name) {
   std::vector<FilePath> folders{programFolder()};
+  if (FilePath bin = executableFolder(); !bin.empty()) {
+    folders.push_back(bin);
+    folders.push_back(bin.parent_path() / "share" / kProgramFolderName);
+  }
   for (FilePath& folder : sharedDataFolders()) folders.push_back(std::move(folder));
   for (const FilePath& folder : folders) {
     std::error_code error;

@@ -40,8 +40,13 @@ FilePath documentsFolder();
 // each absolute entry of $XDG_DATA_DIRS (default /usr/local/share:/usr/share),
 // in that order of preference.
 std::vector<FilePath> sharedDataFolders();
-// The first existing regular file called `name` in the program's folder, then
-// in the shared data folders; empty when there is none.
+// The folder of the running program's executable; empty when it is unknown.
+FilePath executableFolder();
+// The first existing regular file called `name` in the program's folder (so a
+// copy there overrides the installed one), next to the executable (the build
+// tree's copy), in the share folder of the executable's installation
+// (bin/../share/vantrel), then in the shared data folders; empty when there
+// is none.
 FilePath findDataFile(std::string_view name);
 
 // Creates the folder and its missing parents. True when it exists afterwards.
