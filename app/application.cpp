@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/code_file.h"
+#include "app/tutorial_session.h"
 #include "lang/code_file_registry.h"
 #include "ui/platform/key_value_store.h"
 
@@ -14,7 +15,10 @@ Application::Application(KeyValueStore& store, EntryEvaluator& evaluator, FilePa
       m_evaluator(evaluator),
       m_programFolder(std::move(programFolder)),
       m_documentsFolder(std::move(documentsFolder)),
-      m_dialogFolder(m_documentsFolder) {}
+      m_dialogFolder(m_documentsFolder),
+      m_tutorials(std::make_unique<TutorialSession>(*this)) {}
+
+Application::~Application() = default;
 
 void Application::setFontSize(int size) { m_fontSize = std::clamp(size, kMinFontSize, kMaxFontSize); }
 
@@ -90,6 +94,8 @@ void Application::startUp() {
 }
 
 bool Application::shutDown() {
+  // A tutorial running at the end gives the user's notebook back first.
+  m_tutorials->end();
   bool ok = m_store.write(kFontSizeKey, m_fontSize);
   m_settings.tutorialAtStart = false;
   FilePath path = m_notebook.path();
@@ -204,9 +210,15 @@ void Application::evaluate(int index, bool smartSolve) {
   m_evaluator.evaluate(entries().at(index), context);
 }
 
-void Application::solveSelected() { evaluateSelected(m_settings.smartSolve); }
+void Application::solveSelected() {
+  ++m_solvedCount;
+  evaluateSelected(m_settings.smartSolve);
+}
 
-void Application::plotSelected() { evaluateSelected(false); }
+void Application::plotSelected() {
+  ++m_plottedCount;
+  evaluateSelected(false);
+}
 
 void Application::evaluateSelected(bool smartSolve) {
   EntryList& list = entries();
@@ -260,7 +272,9 @@ bool Application::pasteEntry() {
 }
 
 bool Application::recoveryTick(uint64_t nowMs) {
-  if (!m_recoveryDue) return false;
+  // The copy of a parked notebook stays as it was parked: a tutorial's
+  // notebook must never take its place.
+  if (!m_recoveryDue || m_parked) return false;
   if (m_recoveryWritten && nowMs - m_lastRecoveryMs < kRecoveryIntervalMs) return false;
   m_lastRecoveryMs = nowMs;
   m_recoveryWritten = true;

@@ -36,6 +36,8 @@
 namespace vantrel {
 
 class KeyValueStore;
+class TutorialSession;
+struct ParkedNotebook;
 
 inline constexpr char kMakerSuffix[] = " by Vantrel Mathematics";
 
@@ -49,6 +51,7 @@ class Application {
  public:
   Application(KeyValueStore& store, EntryEvaluator& evaluator, FilePath programFolder,
               FilePath documentsFolder);
+  ~Application();
 
   // Start-up after the window exists: reads "FontSize", the settings file,
   // loads the math library and the program folder's code files, applies the
@@ -119,6 +122,20 @@ class Application {
   bool undo() { return entries().undo(); }
   bool redo() { return entries().redo(); }
 
+  // "Solve" and "Plot" presses that evaluated an entry in this run.
+  int solvedCount() const { return m_solvedCount; }
+  int plottedCount() const { return m_plottedCount; }
+
+  // ---- Tutorials (app/tutorial_session.cpp) ----
+  TutorialSession& tutorials() { return *m_tutorials; }
+  // Sets the user's notebook aside for a tutorial (see tutorial_session.h)
+  // and shows a new one; when it is parked already, only a new notebook.
+  // False, with a message and nothing changed, when it could not be saved.
+  bool parkNotebook();
+  // Brings the parked notebook back as it was; false when none is parked.
+  bool restoreParkedNotebook();
+  bool notebookParked() const { return m_parked != nullptr; }
+
   // ---- Crash recovery ----
   // Something in the notebook changed (an edit, an evaluation, a command).
   void noteChange() { m_recoveryDue = true; }
@@ -160,6 +177,10 @@ class Application {
   WString m_pendingOnDisk;  // the pending path the settings file holds
   std::function<bool()> m_cancelPoll;
   std::vector<UserMessage> m_messages;
+  int m_solvedCount = 0;
+  int m_plottedCount = 0;
+  std::unique_ptr<TutorialSession> m_tutorials;
+  std::unique_ptr<ParkedNotebook> m_parked;  // the user's notebook during a tutorial
 };
 
 }  // namespace vantrel

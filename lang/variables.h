@@ -87,6 +87,9 @@ class VariableTable {
   void unsetAll();
   void remove(WStringView name);
   void removeAll();
+  // Exchanges the records of two tables (a notebook's variables set aside
+  // and brought back whole); the parents stay.
+  void swapRecords(VariableTable& other) { m_records.swap(other.m_records); }
 
  private:
   std::vector<Variable> m_records;

@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
     if (fonts.load(fontScale(scale, size), &why)) screen.setFonts(fonts.fonts(), scale);
   });
   if (!notebookArg.empty()) app.openNotebook(FilePath(notebookArg));
+  // The first start leads the user through "Basics".
+  screen.startTutorialAtFirstStart();
 
   screen.render();
   while (!screen.quitRequested()) {

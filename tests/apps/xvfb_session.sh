@@ -32,7 +32,9 @@ export VANTREL_SCALE=1
 unset XDG_RUNTIME_DIR
 
 # Starts the program (its output in $work/app.log), waits for its window and
-# focuses it; sets app_pid and window.
+# focuses it; sets app_pid and window. The first start of a fresh
+# VANTREL_HOME leads into the "Basics" tutorial: Escape closes it, unless
+# the test asks for it with "start_window keep-tutorial".
 start_window() {
   "$program" >"$work/app.log" 2>&1 &
   app_pid=$!
@@ -45,4 +47,8 @@ start_window() {
   [ -n "$window" ] || { echo "no window appeared"; cat "$work/app.log"; exit 1; }
   sleep 0.5
   xdotool windowfocus --sync "$window" 2>/dev/null || true
+  if [ "${1:-}" != keep-tutorial ]; then
+    xdotool key Escape
+    sleep 0.2
+  fi
 }

@@ -4,6 +4,7 @@
 #include "ui/screens/graph_screen.h"
 
 #include "app/code_file_writer.h"
+#include "graphing/plot_command.h"
 #include "ui/platform/png_writer.h"
 
 #include <algorithm>
@@ -118,6 +119,12 @@ void NotebookScreen::ensureCursorVisible() {
 }
 
 bool NotebookScreen::handle(const InputEvent& e) {
+  bool goOn = handleInput(e);
+  updateTutorial();
+  return goOn;
+}
+
+bool NotebookScreen::handleInput(const InputEvent& e) {
   switch (e.type) {
     case InputType::CloseRequest:
       m_quit = true;
@@ -143,6 +150,12 @@ bool NotebookScreen::handle(const InputEvent& e) {
   }
   if (m_messageBox.isOpen()) {
     m_messageBox.handleEvent(e);
+    return !m_quit;
+  }
+  if (m_tutorialList.isOpen()) {
+    m_tutorialList.handleEvent(e);
+    if (!m_tutorialList.isOpen()) finishTutorialList();
+    showMessages();
     return !m_quit;
   }
   if (m_options.isOpen()) {
@@ -173,6 +186,10 @@ bool NotebookScreen::handle(const InputEvent& e) {
     return !m_quit;
   }
 
+  if (handleTutorialInput(e)) {
+    showMessages();
+    return !m_quit;
+  }
   // The undo of a π replacement is offered for the very next key only.
   std::optional<TextPosition> piAt = m_piAt;
   if (e.type == InputType::KeyDown || e.type == InputType::TextInput) m_piAt.reset();
@@ -389,6 +406,8 @@ void NotebookScreen::pressSoftKey(WStringView label) {
     m_window.escapePressed();  // forget a press made before this evaluation began
     if (plot) m_app.plotSelected();
     else m_app.solveSelected();
+    // An evaluation cancelled with Escape leaves that key queued.
+    m_swallowEscape = entry && entry->result.status == EntryStatus::Cancelled;
     m_editorEntry = nullptr;
     syncEditor(true);
     // A plot command, or any result with "Plot", opens its graph page; the
@@ -430,6 +449,7 @@ void NotebookScreen::pressSoftKey(WStringView label) {
 }
 
 void NotebookScreen::openMainMenu() {
+  m_entryMenuShown = false;
   std::vector<MenuItem> items = {
       {u"New", Command::New},
       {u"Open...", Command::Open},
@@ -459,6 +479,7 @@ void NotebookScreen::openMainMenu() {
 }
 
 void NotebookScreen::openEntryMenu() {
+  m_entryMenuShown = true;
   EntryList& list = m_app.entries();
   Entry* e = list.selectedEntry();
   bool many = list.count() > 1;
@@ -477,6 +498,9 @@ void NotebookScreen::openEntryMenu() {
       {u"Copy Entry", Command::CopyEntry, many},
       {u"Paste Entry", Command::PasteEntry, m_app.hasKeptEntry()},
       {u"Order Entries", Command::OrderEntries},
+      {u"", 0},
+      {u"Polar", Command::InsertGraphEntry + PageKind::Polar2D},
+      {u"Vector", Command::InsertGraphEntry + PageKind::Vector2D},
   };
   Rect key = m_softKeys.keyRect(2);
   Rect area{0, 0, m_fb.width(), m_softKeys.bounds().top};
@@ -669,7 +693,7 @@ void NotebookScreen::runCommand(int command) {
       break;
     case Command::OpenCatalog: openCatalog(); break;
     case Command::SelectTutorials:
-      m_messageBox.open(u"Select Tutorials", u"No tutorials are installed.", screen, m_theme);
+      m_tutorialList.open(m_app.tutorials().tutorials(), screen, m_theme);
       break;
     case Command::VisitWebsite:
     case Command::OnlineManual: {
@@ -684,7 +708,10 @@ void NotebookScreen::runCommand(int command) {
       }
       break;
     }
-    default: break;
+    default:
+      if (command > Command::InsertGraphEntry && command < Command::InsertGraphEntryEnd)
+        m_app.insertEntry(command - Command::InsertGraphEntry);
+      break;
   }
   syncEditor();
   m_followCursor = true;

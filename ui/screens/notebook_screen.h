@@ -13,6 +13,8 @@
 // Ctrl+Y undo and redo entry changes, Ctrl+Shift+C copies the selected
 // entry's result as text. Ctrl+K shows or hides the keypad under the
 // entries, Ctrl+L opens the catalog; both type into the selected entry.
+// While a tutorial runs, its panel sits under the entries (F1 presses its
+// button, Escape closes it; notebook_screen_tutorial.cpp).
 #pragma once
 
 #include "app/application.h"
@@ -21,6 +23,9 @@
 #include "ui/screens/options_dialog.h"
 #include "ui/screens/catalog_panel.h"
 #include "ui/screens/modal_view.h"
+#include "app/tutorial_session.h"
+#include "ui/screens/tutorial_list.h"
+#include "ui/screens/tutorial_panel.h"
 #include "ui/toolkit/file_dialog.h"
 #include "ui/toolkit/keypad.h"
 #include "ui/toolkit/message_box.h"
@@ -68,6 +73,9 @@ inline constexpr int OpenCatalog = 40102; // opens the catalog
 inline constexpr int InsertScriptEntry = 40110;
 inline constexpr int InsertTextEntry = 40111;
 inline constexpr int CopyResultLatex = 40103;  // the selected entry's result as LaTeX
+// 41000 + k: a new entry of graph page kind k (PageKind) before the selected one.
+inline constexpr int InsertGraphEntry = 41000;
+inline constexpr int InsertGraphEntryEnd = 41100;
 }  // namespace Command
 
 // The soft keys of the entry screen, left to right.
@@ -103,6 +111,13 @@ class NotebookScreen {
   // The soft key with this label (matched without regard to case).
   void pressSoftKey(WStringView label);
 
+  // Starts "Basics" when the settings ask for the tutorial at start (the
+  // first start of the program).
+  void startTutorialAtFirstStart();
+  const TutorialPanel& tutorialPanel() const { return m_tutorialPanel; }
+  TutorialList& tutorialList() { return m_tutorialList; }
+  const Theme& theme() const { return m_theme; }
+
   // Saves the frame buffer as the next screenshot; the path, or empty.
   std::string captureScreenshot();
 
@@ -110,7 +125,7 @@ class NotebookScreen {
   const TextEditor& editor() const { return m_editor; }
   bool modalOpen() const {
     return m_messageBox.isOpen() || m_fileDialog.isOpen() || m_menu.isOpen() || m_options.isOpen() ||
-           m_catalog.isOpen() || !m_views.empty();
+           m_catalog.isOpen() || m_tutorialList.isOpen() || !m_views.empty();
   }
 
   // The stack of full-window views over the notebook. A pushed view takes
@@ -139,6 +154,7 @@ class NotebookScreen {
   };
   enum class FileTask { None, Open, SaveAs, Compile };
 
+  bool handleInput(const InputEvent& e);
   void layout();
   void layoutEntries();
   int resultHeight(Entry& e, int width);
@@ -169,6 +185,14 @@ class NotebookScreen {
   void newLine();
   bool undoPi(std::optional<TextPosition> piAt);
 
+  // Tutorials (notebook_screen_tutorial.cpp).
+  bool tutorialShown() const;
+  TutorialObservation observeForTutorial() const;
+  void updateTutorial();
+  bool handleTutorialInput(const InputEvent& e);
+  void finishTutorialList();
+  void notebookReplaced();
+
   Application& m_app;
   Window& m_window;
   Theme m_theme;
@@ -183,6 +207,11 @@ class NotebookScreen {
   std::function<void(int)> m_fontSizeChanged;
   Keypad m_keypad;
   CatalogPanel m_catalog;
+  TutorialPanel m_tutorialPanel;
+  TutorialList m_tutorialList;
+  int m_tutorialPanelHeight = 0;
+  bool m_entryMenuShown = false;  // the open menu is the entry menu
+  bool m_swallowEscape = false;   // the Escape that cancelled an evaluation is still queued
   std::vector<std::unique_ptr<ModalView>> m_views;
   const CatalogSource* m_catalogSource = nullptr;
   FileTask m_fileTask = FileTask::None;

@@ -64,6 +64,7 @@ int labelledLine(FrameBuffer* fb, const Theme& theme, const LabelledLine& line, 
 Rect NotebookScreen::entryArea() const {
   int keys = m_softKeys.preferredHeight(m_theme);
   if (m_keypad.visible()) keys += m_keypad.preferredHeight(m_theme);
+  keys += m_tutorialPanelHeight;
   return {0, 0, std::max(1, m_fb.width() - m_theme.px(kScrollBarWidth)),
           std::max(1, m_fb.height() - keys)};
 }
@@ -76,6 +77,14 @@ void NotebookScreen::layout() {
   m_softKeys.setBounds({0, h - keys, w, h});
   int pad = m_keypad.visible() ? m_keypad.preferredHeight(m_theme) : 0;
   m_keypad.setBounds({0, std::max(0, h - keys - pad), w, h - keys});
+  // The running tutorial's panel sits between the entries and the keypad.
+  m_tutorialPanelHeight = 0;
+  if (tutorialShown()) {
+    m_tutorialPanel.setContent(*m_app.tutorials().current());
+    m_tutorialPanelHeight = std::min(m_tutorialPanel.preferredHeight(w, m_theme), h / 2);
+  }
+  int panelBottom = h - keys - pad;
+  m_tutorialPanel.setBounds({0, std::max(0, panelBottom - m_tutorialPanelHeight), w, panelBottom});
   Rect area = entryArea();
   m_scrollBar.setBounds({area.right, 0, w, area.bottom});
   for (const std::unique_ptr<ModalView>& view : m_views) view->setBounds({0, 0, w, h});
@@ -208,6 +217,7 @@ void NotebookScreen::paintNotebook() {
   m_scrollBar.paint(m_fb, m_theme);
   m_softKeys.paint(m_fb, m_theme);
   m_keypad.paint(m_fb, m_theme);
+  if (m_tutorialPanelHeight > 0) m_tutorialPanel.paint(m_fb, m_theme);
 }
 
 void NotebookScreen::render() {
@@ -227,6 +237,7 @@ void NotebookScreen::render() {
   m_menu.paint(m_fb, m_theme);
   if (m_fileDialog.isOpen()) m_fileDialog.paint(m_fb, m_theme);
   m_options.paint(m_fb, m_theme);
+  m_tutorialList.paint(m_fb, m_theme);
   m_messageBox.paint(m_fb, m_theme);
   WString title = m_app.title();
   if (ModalView* view = topView(); view && !view->title().empty()) title += u" - " + view->title();
