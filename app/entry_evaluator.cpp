@@ -12,8 +12,17 @@ FilePath dataFolder(const FilePath& documentsFolder) {
 }
 
 void useDataFolder(const FilePath& documentsFolder) {
+  // Called before every entry: the hooks are only rewritten when the folder
+  // changed, and the path is only rebuilt for a new documents folder.
+  static FilePath s_documents;
+  static std::string s_data;
+  if (s_documents.native() != documentsFolder.native()) {
+    s_documents = documentsFolder;
+    s_data = dataFolder(documentsFolder).string();
+  }
+  if (builtinHooks().dataDirectory == s_data) return;
   BuiltinHooks hooks = builtinHooks();
-  hooks.dataDirectory = dataFolder(documentsFolder).string();
+  hooks.dataDirectory = s_data;
   setBuiltinHooks(hooks);
 }
 

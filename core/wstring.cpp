@@ -23,6 +23,13 @@ constexpr std::array<std::pair<WChar, char32_t>, 13> kSignTable{{
     {CharCode::Division, U'\u00F7'},      // ÷
 }};
 
+constexpr bool signsAreBeyondAscii() {
+  for (auto [code, uni] : kSignTable)
+    if (code < 0x80 || uni < 0x80) return false;
+  return true;
+}
+static_assert(signsAreBeyondAscii(), "fromUtf8 copies ASCII without looking for signs");
+
 char32_t signToUnicode(WChar c) {
   for (auto [code, uni] : kSignTable)
     if (code == c) return uni;
@@ -90,13 +97,19 @@ WString toWString(std::string_view ascii) {
 
 WString fromUtf8(std::string_view s) {
   WString out;
+  out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
     unsigned char c = s[i];
+    // ASCII is never a sign: it is copied without a table search.
+    if (c < 0x80) {
+      out += WChar(c);
+      ++i;
+      continue;
+    }
     char32_t u;
     size_t len;
-    if (c < 0x80) { u = c; len = 1; }
-    else if ((c & 0xE0) == 0xC0) { u = c & 0x1F; len = 2; }
+    if ((c & 0xE0) == 0xC0) { u = c & 0x1F; len = 2; }
     else if ((c & 0xF0) == 0xE0) { u = c & 0x0F; len = 3; }
     else if ((c & 0xF8) == 0xF0) { u = c & 0x07; len = 4; }
     else { out += WChar('?'); ++i; continue; }
@@ -136,7 +149,12 @@ WString fromTypedUtf8(std::string_view s) {
 std::string toUtf8(WStringView text) {
   std::string out;
   out.reserve(text.size());
-  for (WChar c : text) appendUtf8(out, signToUnicode(c));
+  for (WChar c : text) {
+    if (c < 0x80)
+      out += char(c);
+    else
+      appendUtf8(out, signToUnicode(c));
+  }
   return out;
 }
 

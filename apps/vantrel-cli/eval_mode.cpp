@@ -8,34 +8,54 @@
 #include "apps/vantrel-cli/session.h"
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <unistd.h>
 
 namespace vantrel::cli {
 namespace {
 
-// A JSON string literal of UTF-8 text.
+// One line of standard input without its line end (LF or CR LF); false at
+// the end of the input. The C library's reader keeps its buffer between
+// lines, which a batch of many short entries notices.
+bool readInputLine(std::string& line) {
+  static char* buffer = nullptr;
+  static size_t capacity = 0;
+  const ssize_t length = ::getline(&buffer, &capacity, stdin);
+  if (length < 0) return false;
+  line.assign(buffer, size_t(length));
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+// A JSON string literal of UTF-8 text: runs of plain characters are copied
+// whole, the others escaped.
 std::string jsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '"';
+  size_t plain = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = s[i];
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s, plain, i - plain);
+    plain = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
+      default: {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out += buf;
+      }
     }
   }
-  return out + "\"";
+  out.append(s, plain, std::string::npos);
+  out += '"';
+  return out;
 }
 
 std::string jsonOrNull(const std::string& s, bool present) {
@@ -147,6 +167,7 @@ int runEvaluateMode(const CliOptions& options) {
   if (interactive && !options.jsonl) return runRepl(session, options);
 
   OutcomeForms forms;
+  forms.shown = !options.jsonl;
   forms.texts = options.jsonl;
   forms.latex = options.jsonl;
   forms.shownLatex = options.latex && !options.jsonl;
@@ -174,8 +195,7 @@ int runEvaluateMode(const CliOptions& options) {
     for (const std::string& text : options.expressions) evaluate(text);
   } else {
     std::string line;
-    while (std::getline(std::cin, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (readInputLine(line)) {
       if (isBlank(line)) continue;
       evaluate(line);
     }

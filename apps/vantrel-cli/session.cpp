@@ -59,6 +59,8 @@ std::string EntryOutcome::errorText() const {
 
 Session::Session(const Settings& settings, bool decimals)
     : m_settings(settings), m_documents(documentsFolder()) {
+  std::error_code ec;
+  m_working = std::filesystem::current_path(ec);
   m_print.format = numberFormat(settings);
   applyEvaluationModes(settings);
   m_notebook.setDecimalsByDefault(decimals || settings.numberMode == 1);
@@ -95,9 +97,7 @@ EntryOutcome Session::evaluate(const std::string& utf8) {
   context.cancelRequested = takeCancelRequest;
   context.smartSolve = m_settings.smartSolve;
   context.documentsFolder = m_documents;
-  // A relative include("name") is looked up where the terminal is first.
-  std::error_code ec;
-  context.workingFolder = std::filesystem::current_path(ec);
+  context.workingFolder = m_working;
   m_engine.evaluator().evaluate(entry, context);
 
   const EntryResult& result = entry.result;
@@ -106,7 +106,7 @@ EntryOutcome Session::evaluate(const std::string& utf8) {
     out.ok = true;
     // A script that stopped itself ("return(self)") shows nothing.
     if (entry.view) {
-      out.shown = toUtf8(entry.view->text());
+      if (m_forms.shown) out.shown = toUtf8(entry.view->text());
       if (m_forms.shownLatex) out.shownLatex = toUtf8(entry.view->latex());
     }
     Expr* value = m_forms.texts || m_forms.latex ? m_engine.evaluator().storedValue(entry) : nullptr;

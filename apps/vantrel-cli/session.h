@@ -43,6 +43,7 @@ struct EntryOutcome {
 // Which forms of a result evaluate() fills in besides `shown`; each costs a
 // printing of the result, so a front end asks only for what it prints.
 struct OutcomeForms {
+  bool shown = true;        // `shown`
   bool texts = true;        // `text` and `decimal`
   bool latex = false;       // `latex`
   bool shownLatex = false;  // `shownLatex`
@@ -78,6 +79,9 @@ class Session {
   VariableTable m_variables;
   Notebook m_notebook;
   FilePath m_documents;
+  // Where the terminal was when the session started: relative include("name")
+  // calls look there first.
+  FilePath m_working;
   OutcomeForms m_forms;
   bool m_used = false;  // the notebook's first, empty entry has been used
 };
