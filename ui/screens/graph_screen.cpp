@@ -187,11 +187,14 @@ bool GraphScreen::handleFieldKey(const InputEvent& e) {
     m_field = index;
     m_fieldText = index >= 0 && static_cast<size_t>(index) < fields.size() ? fields[index].text : WString();
     m_fieldRefused = false;
+    m_fieldFresh = true;
     if (static_cast<size_t>(index) >= fields.size()) m_field = -1;
   };
   if (e.type == InputType::TextInput) {
-    if (m_fieldRefused || m_fieldText == fields[m_field].text) m_fieldText.clear();
+    // The first character typed replaces the shown value.
+    if (m_fieldRefused || m_fieldFresh) m_fieldText.clear();
     m_fieldRefused = false;
+    m_fieldFresh = false;
     m_fieldText += e.text;
     return true;
   }
@@ -200,6 +203,7 @@ bool GraphScreen::handleFieldKey(const InputEvent& e) {
     case Key::Backspace:
       if (!m_fieldText.empty()) m_fieldText.pop_back();
       m_fieldRefused = false;
+      m_fieldFresh = false;
       return true;
     case Key::Enter:
     case Key::Tab:
@@ -229,6 +233,7 @@ bool GraphScreen::handleEvent(const InputEvent& e) {
           m_field = 0;
           m_fieldText = shownFields()[0].text;
           m_fieldRefused = false;
+          m_fieldFresh = true;
           return true;
         case Key::Left: view.arrowKey(ArrowKey::Left); return true;
         case Key::Right: view.arrowKey(ArrowKey::Right); return true;

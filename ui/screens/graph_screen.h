@@ -84,6 +84,7 @@ class GraphScreen final : public ModalView {
   int m_field = -1;  // the field being edited, -1 for none
   WString m_fieldText;
   bool m_fieldRefused = false;
+  bool m_fieldFresh = false;  // nothing typed yet: typing replaces the value
   ValueTable m_table;
   PopupMenu m_menu;
   const Theme* m_theme = nullptr;  // the theme of the last paint, for the menu
