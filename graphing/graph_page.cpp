@@ -75,6 +75,9 @@ GraphPage2D::GraphPage2D(int pageKind) : m_kind(pageKind) {
       m_title = u"Contour 2D";
       m_record.style = 0;
       break;
+    case PageKind::Combined2D:
+      m_title = u"Function 2D";
+      break;
     case PageKind::Vector2D:
       m_title = u"Vector 2D";
       m_record.plotPoints = 12;
@@ -154,9 +157,27 @@ void GraphPage2D::command(int n) {
   applyRecordToItems();
 }
 
+bool GraphPage2D::takeItemsFrom(GraphPage& other) {
+  auto* page = dynamic_cast<GraphPage2D*>(&other);
+  if (!page || page->m_view.items.empty()) return false;
+  for (std::unique_ptr<PlotItem>& item : page->m_view.items) {
+    item->valid = false;
+    m_view.items.push_back(std::move(item));
+  }
+  page->clearItems();
+  m_multiple = m_view.items.size() > 1;
+  m_view.time = m_record.tStart;
+  return true;
+}
+
 void GraphPage2D::afterItem(int index) {
   if (index < 0 || static_cast<size_t>(index) >= m_view.items.size()) return;
   PlotItem& item = *m_view.items[index];
+  // The items of a combined graph keep what their own pages gave them.
+  if (m_kind == PageKind::Combined2D) {
+    item.valid = false;
+    return;
+  }
   const int count = static_cast<int>(m_view.items.size());
   item.color = m_multiple ? gradientColour(gradient, index, count) : m_record.color;
   item.style = m_record.style;
@@ -444,29 +465,3 @@ bool GraphPage2D::setField(size_t index, WStringView text) {
 
 }  // namespace vantrel
 
-namespace vantrel {
-
-std::unique_ptr<GraphPage2D> buildGraphPage(const Expr* result, WString& error) {
-  const PlotRequest request = preparePlot(result);
-  if (!request.error.empty()) {
-    error = request.error;
-    return nullptr;
-  }
-  if (!isGraph2DKind(request.pageKind) || !request.expression) {
-    error = request.pageKind == PageKind::None ? PlotMessage::Unable : PlotMessage::NotImplemented;
-    return nullptr;
-  }
-  auto page = std::make_unique<GraphPage2D>(request.pageKind);
-  page->relation = request.relation;
-  for (size_t i = 0; i < request.windows.size(); ++i) {
-    const PlotWindowList& w = request.windows[i];
-    if (!page->setWindow(w.letter, static_cast<int>(i), w.values)) {
-      error = PlotMessage::Window;
-      return nullptr;
-    }
-  }
-  if (!page->plotExpression(request.expression, error)) return nullptr;
-  return page;
-}
-
-}  // namespace vantrel

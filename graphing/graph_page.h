@@ -18,6 +18,7 @@
 #include "core/expr.h"
 #include "graphing/graph_view.h"
 #include "graphing/plot_command.h"
+#include "graphing/plot_command_pages.h"
 
 #include <array>
 #include <memory>
@@ -50,27 +51,35 @@ struct PageField {
   WString text;
 };
 
-class GraphPage2D {
+class GraphPage2D final : public GraphPage {
  public:
   explicit GraphPage2D(int pageKind);
 
-  int pageKind() const { return m_kind; }
-  const WString& title() const { return m_title; }
+  int pageKind() const override { return m_kind; }
+  const WString& title() const override { return m_title; }
   GraphView& view() { return m_view; }
   const GraphView& view() const { return m_view; }
 
   // Builds the items from an evaluated tree; false with `error` set when an
   // item does not compile ("Unable to plot") or a list has too many
   // components.
-  bool plotExpression(const Expr* e, WString& error);
+  bool plotExpression(const Expr* e, WString& error) override;
   // Applies one window list of a plot command; false when the page does not
   // take that form.
-  bool setWindow(WChar letter, int axisIndex, const std::vector<double>& values);
+  bool setWindow(WChar letter, int axisIndex, const std::vector<double>& values) override;
+  void setRelation(int value) override { relation = value; }
+  int itemCount() const override { return static_cast<int>(m_view.items.size()); }
+  // Moves the items of another 2D page into this one (a combined graph),
+  // each keeping its expression, colour, style and settings.
+  bool takeItemsFrom(GraphPage& other) override;
+  void setCanvas(const Rect& canvas) override { m_view.setCanvas(canvas); }
+  Rect canvas() const override { return m_view.canvas(); }
+  void paint(FrameBuffer& fb, Font* font) override { m_view.paint(fb, font); }
   // Tool-bar commands: 4 advances the style, wrapping after the largest.
   void command(int n);
   bool usesTime() const { return m_view.usesTime(); }
   int letters(WChar& first, WChar& second, WChar& third) const;
-  int componentsPerItem() const;
+  int componentsPerItem() const override;
   int tableColumns() const;
   int largestStyle() const;
   std::unique_ptr<PlotItem> newItem() const;
@@ -84,8 +93,8 @@ class GraphPage2D {
   void setRecord(const GraphPageRecord& record);
   // The record as numbers, for the notebook file, and back; false (nothing
   // changed) when the values do not make a record.
-  std::vector<double> recordValues() const;
-  bool setRecordValues(const std::vector<double>& values);
+  std::vector<double> recordValues() const override;
+  bool setRecordValues(const std::vector<double>& values) override;
   // The view's current window into the record (after moving and zooming).
   void storeWindow();
 
@@ -116,12 +125,3 @@ WString plotText(const Expr* e);
 
 }  // namespace vantrel
 
-namespace vantrel {
-
-// The 2D graph page of an entry's result (preparePlot, then the page with
-// the command's windows and items); nothing, with `error` set, when the
-// command fails or no 2D page fits the result ("Unable to plot" when no
-// variables fit).
-std::unique_ptr<GraphPage2D> buildGraphPage(const Expr* result, WString& error);
-
-}  // namespace vantrel

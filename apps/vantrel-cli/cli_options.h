@@ -21,6 +21,7 @@ struct CliOptions {
   bool jsonl = false;                    // --jsonl: one JSON object per entry
   bool decimal = false;                  // --decimal: print the decimal form
   bool latex = false;                    // --latex: print results as LaTeX
+  bool plotKey = false;                  // --plot: graph every entry as the "Plot" key does
   std::vector<std::string> settings;     // --set NAME=VALUE, in order
   std::vector<std::string> loads;        // --load FILE (.vts or .vtc)
   std::string compileOutput;             // --compile OUT.vtc

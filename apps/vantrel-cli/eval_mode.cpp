@@ -76,6 +76,8 @@ void printJson(const EntryOutcome& o) {
                      ",\"message\":" + jsonOrNull(o.message, !o.message.empty()) +
                      ",\"detail\":" + jsonOrNull(o.detail, !o.detail.empty()) +
                      ",\"angle\":" + jsonOrNull(o.angle, !o.angle.empty()) +
+                     (o.page.empty() ? std::string()
+                                     : ",\"page\":" + jsonString(o.page) + ",\"items\":" + std::to_string(o.items)) +
                      ",\"ms\":" + ms + "}\n";
   std::fputs(line.c_str(), stdout);
 }
@@ -172,6 +174,7 @@ int runEvaluateMode(const CliOptions& options) {
   forms.latex = options.jsonl;
   forms.shownLatex = options.latex && !options.jsonl;
   session.setForms(forms);
+  session.setPlotKey(options.plotKey);
 
   installCancelSignals(SignalPolicy::Batch);
   bool anyError = false;

@@ -99,6 +99,8 @@ bool parseArguments(int argc, char** argv, CliOptions& options) {
       options.decimal = true;
     } else if (arg == "--latex") {
       options.latex = true;
+    } else if (arg == "--plot") {
+      options.plotKey = true;
     } else if (arg == "--set" || arg == "--load" || arg == "--timeout") {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "vantrel-cli: %s needs a value\n", argv[i]);

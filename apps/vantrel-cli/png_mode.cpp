@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "core/eval_mode.h"
 #include "core/expr_builders.h"
+#include "app/plot_routing.h"
 #include "graphing/graph_page.h"
 #include "graphing/plot_command.h"
 #include "lang/eval_hooks.h"
@@ -37,45 +38,50 @@ constexpr int kSpacing = 12; // between two entries
 // One picture of the image: a formula or a graph page.
 struct Picture {
   std::unique_ptr<DisplayForm> form;
-  std::unique_ptr<GraphPage2D> graph;
+  std::unique_ptr<GraphPage> graph;
   int width() const {
     if (form) return form->width();
-    const Rect& canvas = graph->view().canvas();
+    const Rect canvas = graph->canvas();
     return canvas.right - canvas.left;
   }
   int height() const {
     if (form) return form->height();
-    const Rect& canvas = graph->view().canvas();
+    const Rect canvas = graph->canvas();
     return canvas.bottom - canvas.top;
   }
 };
 
-// The graph page of a plot entry's result, sized for the image; prints the
-// error and returns nothing when the command fails.
-std::unique_ptr<GraphPage2D> graphOf(const Expr* tree, int index, int width, int height, bool radians) {
-  WString error;
-  // Items take their colours from the page's size, so it is set first.
-  std::unique_ptr<GraphPage2D> page = buildGraphPage(tree, error);
-  if (!page) {
-    std::cerr << "vantrel-cli: entry " << index + 1 << ": Plot: " << toUtf8(error) << "\n";
-    return nullptr;
+// Sizes a graph page for the image. Items take their colours and widths
+// from the page's size, so they are set again.
+void fitGraph(GraphPage& page, int width, int height, bool radians) {
+  page.setCanvas({0, 0, width, height});
+  if (auto* page2D = dynamic_cast<GraphPage2D*>(&page)) {
+    page2D->view().alwaysRadians = radians;
+    for (size_t i = 0; i < page2D->view().items.size(); ++i) page2D->afterItem(static_cast<int>(i));
   }
-  page->view().setCanvas({0, 0, width, height});
-  page->view().alwaysRadians = radians;
-  for (size_t i = 0; i < page->view().items.size(); ++i) page->afterItem(static_cast<int>(i));
-  return page;
 }
 
-// Evaluates one entry in the session and lays out its result; prints the
-// error and returns false when it gives no result to show.
+// Evaluates one entry in the session and lays out its result or takes its
+// graph page; prints the error and returns false when it gives nothing to
+// show.
 bool layoutEntry(Session& session, const std::string& utf8, int index, bool decimal, DisplayForm& form,
-                 const CliOptions& options, bool radians, std::unique_ptr<GraphPage2D>& graph) {
+                 const CliOptions& options, bool radians, std::unique_ptr<GraphPage>& graph) {
   EntryOutcome outcome = session.evaluate(utf8);
-  Expr* tree = outcome.ok ? session.lastResult() : nullptr;
-  if (tree && isPlotCall(tree)) {
-    graph = graphOf(tree, index, options.graphWidth, options.graphHeight, radians);
-    return graph != nullptr;
+  graph = session.takePage();
+  if (graph) {
+    fitGraph(*graph, options.graphWidth, options.graphHeight, radians);
+    return true;
   }
+  Entry* entry = session.lastEntry();
+  if (!outcome.ok && outcome.function == "Plot") {
+    std::cerr << "vantrel-cli: entry " << index + 1 << ": Plot: " << outcome.message << "\n";
+    return false;
+  }
+  if (outcome.ok && entry && (options.plotKey || entryShowsPlot(*entry))) {
+    std::cerr << "vantrel-cli: entry " << index + 1 << ": Plot: " << toUtf8(PlotMessage::Unable) << "\n";
+    return false;
+  }
+  Expr* tree = outcome.ok ? session.lastResult() : nullptr;
   if (tree && decimal) {
     if (Expr* numeric = hookApproximate(deepCopy(tree))) tree = numeric;
   }
@@ -118,6 +124,7 @@ int runPngMode(const CliOptions& options) {
   }
   const bool decimal = options.decimal || sessionSettings.numberMode == 1;
   Session session(sessionSettings, decimal);
+  session.setPlotKey(options.plotKey);
   for (const std::string& path : options.loads) {
     std::string message;
     if (!session.load(path, message)) {
@@ -158,9 +165,12 @@ int runPngMode(const CliOptions& options) {
   int y = margin;
   for (const Picture& picture : pictures) {
     if (picture.graph) {
-      GraphView& view = picture.graph->view();
-      view.setCanvas({margin, y, margin + picture.width(), y + picture.height()});
-      view.paint(fb, fonts.fonts().normal);
+      const int w = picture.width(), h = picture.height();
+      picture.graph->setCanvas({margin, y, margin + w, y + h});
+      // Pages that draw progressively finish before the picture is taken.
+      for (int step = 0; step < 100000 && picture.graph->advance(); ++step) {
+      }
+      picture.graph->paint(fb, fonts.fonts().normal);
     } else {
       picture.form->draw(fb, margin, y, Colours::Black);
     }

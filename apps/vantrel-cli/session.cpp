@@ -4,6 +4,8 @@
 #include "app/entry_evaluator.h"
 #include "app/entry_run.h"
 #include "app/startup_code_files.h"
+#include "app/plot_routing.h"
+#include "graphing/plot_command.h"
 #include "apps/vantrel-cli/cancel_signals.h"
 #include "core/error_record.h"
 #include "core/eval_mode.h"
@@ -78,6 +80,11 @@ Expr* Session::lastResult() {
   return m_used ? m_engine.evaluator().storedValue(entries.at(entries.count() - 1)) : nullptr;
 }
 
+Entry* Session::lastEntry() {
+  EntryList& entries = m_notebook.entries();
+  return m_used ? &entries.at(entries.count() - 1) : nullptr;
+}
+
 EntryOutcome Session::evaluate(const std::string& utf8) {
   EntryOutcome out;
   out.input = utf8;
@@ -95,10 +102,20 @@ EntryOutcome Session::evaluate(const std::string& utf8) {
   context.settings = &m_settings;
   context.variables = &m_variables;
   context.cancelRequested = takeCancelRequest;
-  context.smartSolve = m_settings.smartSolve;
+  context.smartSolve = m_settings.smartSolve && !m_plotKey;
   context.documentsFolder = m_documents;
   context.workingFolder = m_working;
   m_engine.evaluator().evaluate(entry, context);
+  // A plot command, or any result with the "Plot" key, becomes a graph page
+  // as in the window; a failed plot is the entry's error.
+  m_page.reset();
+  if (entry.result.status == EntryStatus::Ok && (m_plotKey || entryShowsPlot(entry))) {
+    m_page = entryGraphPage(entry, &m_notebook, m_plotKey);
+    if (m_page) {
+      out.page = toUtf8(pageKindName(m_page->pageKind()));
+      out.items = m_page->itemCount();
+    }
+  }
 
   const EntryResult& result = entry.result;
   out.status = statusName(result.status);

@@ -9,9 +9,11 @@
 #include "app/engine.h"
 #include "app/notebook.h"
 #include "app/settings.h"
+#include "graphing/plot_command_pages.h"
 #include "lang/variables.h"
 #include "output/expr_printer.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,8 @@ struct EntryOutcome {
   int line = 0;         // 1-based, 0 when none
   std::string message;
   std::string detail;
+  std::string page;     // the graph page the entry shows ("Function 2D" ...), empty for none
+  int items = 0;        // the items of that page
   double ms = 0;        // evaluation time
   bool multiLine = false;
 
@@ -62,6 +66,11 @@ class Session {
   // line ends (the lines of a script).
   EntryOutcome evaluate(const std::string& utf8);
   void setForms(const OutcomeForms& forms) { m_forms = forms; }
+  // Evaluates as the "Plot" key does: Smart Solve off, and every result
+  // becomes a graph page, not only plot commands.
+  void setPlotKey(bool on) { m_plotKey = on; }
+  // The graph page the last entry shows (taken away); null when none.
+  std::unique_ptr<GraphPage> takePage() { return std::move(m_page); }
 
   // Loads a ".vts" script source or a ".vtc" code file; false with a message.
   bool load(const std::string& path, std::string& message);
@@ -71,6 +80,9 @@ class Session {
   const PrintSettings& printSettings() const { return m_print; }
   // A new pool copy of the last entry's exact result; null when it gave none.
   Expr* lastResult();
+  // The entry the last evaluate() filled; null before the first.
+  Entry* lastEntry();
+  Notebook& notebook() { return m_notebook; }
 
  private:
   Engine m_engine;
@@ -83,6 +95,8 @@ class Session {
   // calls look there first.
   FilePath m_working;
   OutcomeForms m_forms;
+  std::unique_ptr<GraphPage> m_page;
+  bool m_plotKey = false;
   bool m_used = false;  // the notebook's first, empty entry has been used
 };
 

@@ -3,7 +3,9 @@
 #include "app/entry.h"
 #include "app/expr_result_view.h"
 #include "graphing/graph_analysis.h"
+#include "app/plot_routing.h"
 #include "graphing/plot_command.h"
+#include "ui/screens/graph_screen_page.h"
 
 #include <algorithm>
 
@@ -317,25 +319,14 @@ bool GraphScreen::handleEvent(const InputEvent& e) {
   }
 }
 
-std::unique_ptr<GraphScreen> graphScreenFor(Entry& entry, bool plotKey, GraphScreen::Store store) {
-  if (entry.result.status != EntryStatus::Ok) return nullptr;
-  const auto* view = dynamic_cast<const ExprResultView*>(entry.view.get());
-  const Expr* tree = view ? view->tree() : nullptr;
-  if (!tree || (!plotKey && !isPlotCall(tree))) return nullptr;
-  WString error;
-  std::unique_ptr<GraphPage2D> page = buildGraphPage(tree, error);
-  if (!page) {
-    entry.result.status = EntryStatus::Error;
-    entry.result.functionName = u"Plot";
-    entry.result.message = error;
-    entry.result.line = 0;
-    entry.evaluated = true;
-    return nullptr;
+std::unique_ptr<ModalView> graphScreenFor(Entry& entry, Notebook* notebook, bool plotKey, GraphScreen::Store store) {
+  std::unique_ptr<GraphPage> page = entryGraphPage(entry, notebook, plotKey);
+  if (!page) return nullptr;
+  if (auto* page2D = dynamic_cast<GraphPage2D*>(page.get())) {
+    page.release();
+    return std::make_unique<GraphScreen>(std::unique_ptr<GraphPage2D>(page2D), std::move(store));
   }
-  if (entry.type == page->pageKind() && !entry.graphSettings.empty()) page->setRecordValues(entry.graphSettings);
-  entry.type = page->pageKind();
-  entry.graphSettings = page->recordValues();
-  return std::make_unique<GraphScreen>(std::move(page), std::move(store));
+  return std::make_unique<PageScreen>(std::move(page), std::move(store));
 }
 
 }  // namespace vantrel

@@ -39,6 +39,7 @@
 namespace vantrel {
 
 struct Entry;
+class Notebook;
 
 class GraphScreen final : public ModalView {
  public:
@@ -91,12 +92,10 @@ class GraphScreen final : public ModalView {
   Clipboard* m_clipboard = nullptr;
 };
 
-// The graph page of an evaluated entry: for an entry whose result is a plot
-// command, or any result when `plotKey` is set (the "Plot" key). An entry
-// that already shows a graph of that kind gets its saved settings back, and
-// the entry becomes a plot entry of the page's kind. When the plot fails, the
-// entry shows the error ("Plot" and the message) and nothing is returned; a
-// result that is no plot without `plotKey` returns nothing.
-std::unique_ptr<GraphScreen> graphScreenFor(Entry& entry, bool plotKey, GraphScreen::Store store);
+// The screen of an evaluated entry's graph page (app/plot_routing.h): a
+// GraphScreen for 2D pages, a PageScreen for the other kinds; nothing when
+// the entry shows no page (a failed plot leaves its error in the entry).
+// `notebook` gives the entries of combined graphs.
+std::unique_ptr<ModalView> graphScreenFor(Entry& entry, Notebook* notebook, bool plotKey, GraphScreen::Store store);
 
 }  // namespace vantrel

@@ -415,7 +415,7 @@ void NotebookScreen::pressSoftKey(WStringView label) {
     // outlive the pointer).
     if (entry) {
       const int id = entry->id;
-      auto graph = graphScreenFor(*entry, plot, [this, id](int kind, const std::vector<double>& settings) {
+      auto graph = graphScreenFor(*entry, &m_app.notebook(), plot, [this, id](int kind, const std::vector<double>& settings) {
         EntryList& list = m_app.entries();
         for (int i = 0; i < list.count(); ++i) {
           if (list.at(i).id != id) continue;
@@ -423,9 +423,9 @@ void NotebookScreen::pressSoftKey(WStringView label) {
           list.at(i).graphSettings = settings;
         }
       });
-      if (graph) {
-        graph->page().view().alwaysRadians = alwaysGraphInRadians(m_app.settings());
-        graph->setClipboard(&m_window.clipboard());
+      if (auto* screen = dynamic_cast<GraphScreen*>(graph.get())) {
+        screen->page().view().alwaysRadians = alwaysGraphInRadians(m_app.settings());
+        screen->setClipboard(&m_window.clipboard());
       }
       pushView(std::move(graph));
     }
