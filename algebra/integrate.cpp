@@ -180,13 +180,22 @@ class Integrator {
         }
       }
       if (Expr* r = twoLinearCalls(f, g, depth)) return r;
+      if (Expr* r = sineCosinePowers(f, g, depth)) return r;
       for (int k = 0; k < 2; ++k) {
         if (Expr* r = partsWithInverse(u->child(k), u->child(1 - k), depth)) return r;
       }
     }
     if (Expr* r = substitution(u, depth)) return r;
-    // x^n times a product of other factors, by parts as above.
+    // x^n times a product of other factors, by parts as above; then a
+    // logarithm or inverse function against the product of the others.
     if (u->count > 2) {
+      for (uint32_t k = 0; k < u->count; ++k) {
+        std::vector<Expr*> others;
+        for (uint32_t i = 0; i < u->count; ++i) {
+          if (i != k) others.push_back(u->child(i));
+        }
+        if (Expr* r = partsWithInverse(u->child(k), productOf(Complex(1.0), others), depth)) return r;
+      }
       for (uint32_t k = 0; k < u->count; ++k) {
         if (monomialDegree(u->child(k)) == 0) continue;
         std::vector<Expr*> others;
@@ -289,10 +298,59 @@ class Integrator {
     return rewritten ? attempt(rewritten, depth + 1) : nullptr;
   }
 
+  // sin(v)^m·cos(v)^n (m, n positive integers, v linear): an odd power
+  // gives up one factor and the rest is written in the other function
+  // (cos^(2k+1) = cos·(1 − sin²)^k), both even become powers of sin alone;
+  // the expanded sum is integrated term by term.
+  Expr* sineCosinePowers(const Expr* f, const Expr* g, int depth) {
+    auto split = [](const Expr* e, const Expr*& base, double& k) {
+      base = e;
+      k = 1;
+      if (e->kind == ExprKind::Power && e->count == 1 && isRealInteger(e->value) && e->value.re >= 1) {
+        base = e->child(0);
+        k = e->value.re;
+      }
+      return base->kind == ExprKind::Call && base->count == 1 && (base->tag == F::Sin || base->tag == F::Cos);
+    };
+    const Expr *a = nullptr, *b = nullptr;
+    double m = 0, n = 0;
+    if (!split(f, a, m) || !split(g, b, n) || a->tag == b->tag || !structuralEqual(a->child(0), b->child(0))) {
+      return nullptr;
+    }
+    if (m + n > 40) return nullptr;
+    if (a->tag == F::Cos) {
+      std::swap(a, b);
+      std::swap(m, n);
+    }
+    // a = sin(v)^m, b = cos(v)^n
+    Expr* v = a->child(0);
+    Expr* sine = fn(F::Sin, v);
+    Expr* cosine = fn(F::Cos, v);
+    auto oneMinusSquare = [](Expr* e) { return sum(Complex(1.0), product(Complex(-1.0), power(Complex(2.0), e))); };
+    Expr* rewritten = nullptr;
+    if (static_cast<long long>(n) % 2 == 1) {
+      rewritten = product(Complex(1.0), product(Complex(1.0), power(Complex(m), sine), cosine),
+                          power(Complex((n - 1) / 2), oneMinusSquare(sine)));
+    } else if (static_cast<long long>(m) % 2 == 1) {
+      rewritten = product(Complex(1.0), product(Complex(1.0), power(Complex(n), cosine), sine),
+                          power(Complex((m - 1) / 2), oneMinusSquare(cosine)));
+    } else {
+      rewritten = product(Complex(1.0), power(Complex(m), sine), power(Complex(n / 2), oneMinusSquare(sine)));
+    }
+    rewritten = expand(canonicalize(rewritten));
+    if (!rewritten || rewritten->kind != ExprKind::Sum) return nullptr;
+    return attempt(rewritten, depth + 1);
+  }
+
   // ∫ p·g = P·g − ∫ P·g' with P = ∫ p, for g a logarithm or an inverse
   // function (whose derivative is algebraic) and p free of them.
   Expr* partsWithInverse(const Expr* g, const Expr* p, int depth) {
-    if (!isOneArgumentCall(g) || !isInverseFunction(g->tag)) return nullptr;
+    // g may also be a positive integer power of such a function
+    const Expr* inner = g->kind == ExprKind::Power && g->count == 1 && isRealInteger(g->value) && g->value.re >= 1 &&
+                                g->value.re <= 12
+                            ? g->child(0)
+                            : g;
+    if (!isOneArgumentCall(inner) || !isInverseFunction(inner->tag)) return nullptr;
     if (p->kind == ExprKind::Call && isInverseFunction(p->tag)) return nullptr;
     Expr* antiderivative = attempt(p, depth + 1);
     if (!antiderivative) return nullptr;
@@ -641,6 +699,9 @@ class Integrator {
       if (r) return canonicalize(expand(canonicalize(r)));
     }
     if (Expr* r = circularPowerReduction(m, n, depth)) return r;
+    if (isRealInteger(n) && n.re >= 2 && isOneArgumentCall(m) && isInverseFunction(m->tag)) {
+      if (Expr* r = partsWithInverse(u, number(Complex(1.0)), depth)) return r;
+    }
     // A rational function: partial fractions, or the expanded power.
     if (n.im == 0 && isRealInteger(n) && isPolynomial(m)) {
       Expr* r = apart(u, m_x);
@@ -688,6 +749,8 @@ class Integrator {
         head = product(Complex(-1.0 / (k - 1)), p(k - 2, F::Csc), fn(F::Cot, v));
         lowerFactor = (k - 2) / (k - 1);
         break;
+      case F::Sinh: head = product(Complex(1.0 / k), p(k - 1, F::Sinh), fn(F::Cosh, v)); lowerFactor = -(k - 1) / k; break;
+      case F::Cosh: head = product(Complex(1.0 / k), p(k - 1, F::Cosh), fn(F::Sinh, v)); lowerFactor = (k - 1) / k; break;
       default: return nullptr;
     }
     Expr* lower = attempt(canonicalize(p(k - 2, tag)), depth + 1);

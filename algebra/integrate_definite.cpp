@@ -137,6 +137,14 @@ class PoleScan {
   const std::vector<double>& poles() const { return m_poles; }
   int sign() const { return m_sign; }
 
+  // Whether f grows without bound towards p from the side `side`.
+  bool singularAt(double p, int side) {
+    if (!std::isfinite(p)) return false;
+    const double scale = std::max(1.0, std::fabs(p));
+    const std::optional<Complex> y = m_f(Complex(p + side * 1e-9 * scale));
+    return !y || std::hypot(y->re, y->im) > 1e6;
+  }
+
   // Whether the integral diverges at p approached from the side `side`
   // (+1 from the right, −1 from the left): δ·|f(p ± δ)| does not shrink as
   // δ does (like 1/|x − p| or worse).
@@ -232,7 +240,8 @@ PoleVerdict poleVerdict(const Expr* f, WStringView x, double a, double b, Expr*&
   for (double p : scan.poles()) divergent = divergent || scan.divergesAt(p, -1) || scan.divergesAt(p, 1);
   // The ends, approached from inside.
   divergent = divergent || scan.divergesAt(lo, 1) || scan.divergesAt(hi, -1);
-  if (!divergent) return scan.poles().empty() ? PoleVerdict::None : PoleVerdict::Integrable;
+  const bool singularEnd = scan.singularAt(lo, 1) || scan.singularAt(hi, -1);
+  if (!divergent) return scan.poles().empty() && !singularEnd ? PoleVerdict::None : PoleVerdict::Integrable;
   if (scan.sign() == 0) return PoleVerdict::Unknown;
   const bool positive = (scan.sign() > 0) == (b > a);
   infinity = number(Complex(0.0), positive ? NumberTag::PositiveInfinity : NumberTag::NegativeInfinity);
@@ -264,7 +273,9 @@ bool continuousOn(const Expr* antiderivative, const Expr* f, WStringView x, doub
       const Complex miss = change - simpson;
       const double size = std::hypot(change.re, change.im) + std::hypot(simpson.re, simpson.im);
       if (std::hypot(miss.re, miss.im) > 1e-3 * size + 1e-9) return false;
-    } else if (fMiddle && (!left || !right)) {
+    } else if (fMiddle && ((!left && i > 1) || (!right && i < kSteps))) {
+      // F has no value inside the interval where f has one (the ends are
+      // taken by boundValue)
       return false;
     }
     left = right;

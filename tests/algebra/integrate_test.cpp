@@ -87,7 +87,10 @@ const Integrand kIntegrands[] = {
     {"sin(x)^3", -2, 2}, {"cos(2*x)^4", -2, 2}, {"tan(x)^3", -1, 1}, {"sec(x)^3", -1, 1},
     {"cos(x)^-4", -1, 1}, {"(1-sin(x))^-1", -1.2, 1.2}, {"(2+cos(x))^-1", -3, 3},
     {"(1+sqrt(x))^-1", 0.5, 3}, {"sqrt(9-x^2)*x^-2", 0.5, 2.5}, {"(x^2+2*x+1)^-1", 0, 2},
-    {"exp(x)*sqrt(1+exp(x))", -1, 1}, {"sqrt(x)*ln(x)", 0.5, 3},
+    {"exp(x)*sqrt(1+exp(x))", -1, 1}, {"sqrt(x)*ln(x)", 0.5, 3}, {"ln(x)^2", 0.5, 3},
+    {"asin(x)^2", -0.9, 0.9}, {"sin(x)^3*cos(x)^2", -2, 2}, {"sin(2*x)^2*cos(2*x)^4", -2, 2},
+    {"cosh(x)^3", -2, 2}, {"sinh(x)^4", -2, 2}, {"x^3*(x+1)^20", -1, 1}, {"(x^4-1)^-1", 1.5, 3},
+    {"sqrt(x^2-4)", 2.5, 4}, {"atan(sqrt(x))", 0.5, 3}, {"exp(sqrt(x))", 0.5, 3},
 };
 
 // Every antiderivative the rules find has the integrand as its derivative:
@@ -151,6 +154,9 @@ TEST_F(Integration, DefiniteIntegralsAcrossAPole) {
       {"x^-1", -1, 1, NumberTag::Finite},
       {"tan(x)", 0, 3, NumberTag::Finite},
       {"(x-2)^-3", 0, 3, NumberTag::Finite},
+      // F(0) of 2√x·ln x − 4√x has no value by substitution; the numeric
+      // rule would be far off at the singular end.
+      {"ln(x)*x^(-1/2)", 0, 1, NumberTag::Finite},
   };
   for (const Case& c : cases) {
     nodePool().rewind();
