@@ -52,7 +52,8 @@ bool isPage3DKind(int kind) {
     case Page3DKind::Function:
     case Page3DKind::Parametric:
     case Page3DKind::Spherical:
-    case Page3DKind::Cylindrical: return true;
+    case Page3DKind::Cylindrical:
+    case Page3DKind::Combined: return true;
     default: return false;
   }
 }
@@ -79,6 +80,10 @@ GraphPage3D::GraphPage3D(int pageKind) : m_kind(pageKind) {
     case Page3DKind::Scatter:
       m_title = u"Scatter 3D";
       r.style = Style3D::Points;
+      break;
+    case Page3DKind::Combined:
+      m_title = u"Combined 3D";
+      m_combined = true;
       break;
     default:
       m_kind = Page3DKind::Function;
@@ -112,6 +117,10 @@ void GraphPage3D::command(int n) {
 void GraphPage3D::afterItem(int index) {
   if (index < 0 || static_cast<size_t>(index) >= m_view.items.size()) return;
   PlotItem3D& item = *m_view.items[index];
+  if (m_combined) {
+    item.valid = false;
+    return;
+  }
   const GraphPage3DRecord& r = m_record;
   item.colors = r.colors;
   item.colorMode = r.colorMode;

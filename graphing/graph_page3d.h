@@ -19,6 +19,8 @@
 #include "core/expr.h"
 #include "graphing/graph_page.h"
 #include "graphing/graph_view3d.h"
+#include "ui/platform/font.h"
+#include "ui/platform/input_event.h"
 
 #include <array>
 #include <memory>
@@ -33,6 +35,7 @@ inline constexpr int Function = 40;
 inline constexpr int Parametric = 41;
 inline constexpr int Spherical = 42;
 inline constexpr int Cylindrical = 43;
+inline constexpr int Combined = 49;
 }  // namespace Page3DKind
 
 // Whether a kind is a 3D page this module builds.
@@ -103,7 +106,36 @@ class GraphPage3D {
   std::vector<PageField> fields() const;
   bool setField(size_t index, WStringView text);
 
+  // The number of items shown.
+  int itemCount() const { return static_cast<int>(m_view.items.size()); }
+  // Takes the items of another 3D page as they are (combined graphs); false
+  // when it has none.
+  bool takeItems(GraphPage3D& other);
+
+  // The page's canvas: the view alone, or with the window's controls (a tool
+  // bar with "Rotate", "Move", "Zoom", "Window" and "Style" at the top and
+  // the page's fields at the bottom) when `showControls` is set.
+  void setCanvas(const Rect& canvas);
+  Rect canvas() const { return m_canvas; }
+  void paint(FrameBuffer& fb, Font* font);
+  // Keys, pointer and wheel of the window; true when the page used the event.
+  // Arrows act by the tool, Tab picks the next tool, "s" the next style, "c"
+  // the next colour count, "+" and "-" move the camera nearer and farther,
+  // the pointer drags by the tool and picks tools in the bar.
+  bool handleEvent(const InputEvent& e);
+  // Animation in time T while the window shows a page that uses it: one
+  // step of T per frame, from "T-start=" to "T-end=" and again.
+  bool advance();
+  // The options of the graphs: "3D Axis", "Smooth Shading" and "Always graph
+  // in radians".
+  void applyOptions(bool axes, bool smooth, bool radians);
+
+  bool showControls = false;
+
  private:
+  void layout(Font* font);
+  Rect toolRect(int index) const;
+
   bool addItem(const Expr* e);
   bool addItemFromComponents(const Expr* list);
   bool addScatter(const Expr* e);
@@ -114,6 +146,13 @@ class GraphPage3D {
   WString m_title;
   GraphPage3DRecord m_record;
   GraphView3D m_view;
+  Rect m_canvas{0, 0, 240, 240};
+  int m_barHeight = 0;
+  int m_fieldHeight = 0;
+  int m_toolWidth = 56;
+  bool m_dragging = false;
+  // Combined pages keep the colours and styles of the items they took.
+  bool m_combined = false;
 };
 
 // The 3D page of a plot request whose kind is a 3D kind: the page with the

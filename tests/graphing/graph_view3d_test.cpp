@@ -6,6 +6,7 @@
 #include "graphing/plot_item.h"
 #include "core/node_pool.h"
 #include "support/tree_builder.h"
+#include "ui/platform/test_font.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,80 @@ TEST(GraphPage3D, ItemsWindowsAndRecord) {
   EXPECT_FALSE(scatter.plotExpression(test::tree("[[1, 2], [3], [5, 6]]"), error));
   EXPECT_FALSE(scatter.plotExpression(test::tree("[x, 2, 3]"), error));
   nodePool().rewind();
+}
+
+TEST(GraphPage3D, WindowInputControlsAndTime) {
+  GraphPage3D page(Page3DKind::Function);
+  WString error;
+  ASSERT_TRUE(page.plotExpression(test::tree("sin(x + T)"), error));
+  nodePool().rewind();
+  page.showControls = true;
+  page.setCanvas({0, 0, 300, 200});
+  FrameBuffer frame(300, 200);
+  TestFont font(12);
+  page.paint(frame, &font);
+  const Rect view = page.view().canvas();
+  EXPECT_GT(view.top, 0);
+  EXPECT_LT(view.bottom, 200);
+
+  // Keys act by the tool; Tab goes round the four tools.
+  EXPECT_TRUE(page.handleEvent(InputEvent::keyDown(Key::Left)));
+  EXPECT_FLOAT_EQ(page.view().angleY, 15);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(page.handleEvent(InputEvent::keyDown(Key::Tab)));
+  EXPECT_EQ(page.view().tool, Tool3D::Rotate);
+  EXPECT_FALSE(page.handleEvent(InputEvent::keyDown(Key::Escape)));
+  // A drag in the canvas rotates, and the camera goes into the record.
+  auto pointer = [&](InputType type, int x, int y) {
+    InputEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    return page.handleEvent(e);
+  };
+  const int x = (view.left + view.right) / 2, y = (view.top + view.bottom) / 2;
+  EXPECT_TRUE(pointer(InputType::PointerDown, x, y));
+  pointer(InputType::PointerMove, x + 10, y + 20);
+  EXPECT_TRUE(pointer(InputType::PointerUp, x + 10, y + 20));
+  page.paint(frame, &font);
+  EXPECT_DOUBLE_EQ(page.record().angleY, 25);
+  EXPECT_DOUBLE_EQ(page.record().angleX, 65);
+  // The tool bar: the third button is "Zoom", the fifth the style.
+  EXPECT_TRUE(pointer(InputType::PointerDown, view.left + 2, 3));
+  pointer(InputType::PointerUp, view.left + 2, 3);
+  EXPECT_EQ(page.view().tool, Tool3D::Rotate);
+  int zoomX = 0;
+  for (int px = 0; px < 300; ++px) {
+    if (!pointer(InputType::PointerDown, px, 3)) continue;
+    if (page.view().tool == Tool3D::Zoom) {
+      zoomX = px;
+      break;
+    }
+  }
+  EXPECT_GT(zoomX, 0);
+
+  // Time advances in steps while the window shows the page, and wraps.
+  EXPECT_TRUE(page.usesTime());
+  GraphPage3DRecord r = page.record();
+  r.tStart = 0, r.tEnd = 0.25, r.tStep = 0.1;
+  page.setRecord(r);
+  EXPECT_TRUE(page.advance());
+  EXPECT_TRUE(page.advance());
+  EXPECT_NEAR(page.view().time, 0.2, 1e-12);
+  EXPECT_TRUE(page.advance());
+  EXPECT_EQ(page.view().time, 0);
+  page.showControls = false;
+  EXPECT_FALSE(page.advance());
+
+  // A combined page takes the items of others with their own colours.
+  GraphPage3D combined(Page3DKind::Combined);
+  GraphPage3D empty(Page3DKind::Function);
+  EXPECT_FALSE(combined.takeItems(empty));
+  page.view().items[0]->colors[0] = 0x123456;
+  ASSERT_TRUE(combined.takeItems(page));
+  EXPECT_EQ(combined.itemCount(), 1);
+  EXPECT_EQ(page.itemCount(), 0);
+  combined.afterItem(0);
+  EXPECT_EQ(combined.view().items[0]->colors[0], 0x123456u);
 }
 
 }  // namespace
