@@ -46,47 +46,40 @@ bool isRealList(const Expr* e, std::vector<double>& out) {
 
 }  // namespace
 
-bool isPage3DKind(int kind) {
-  switch (kind) {
-    case Page3DKind::Scatter:
-    case Page3DKind::Function:
-    case Page3DKind::Parametric:
-    case Page3DKind::Spherical:
-    case Page3DKind::Cylindrical:
-    case Page3DKind::Combined: return true;
-    default: return false;
-  }
+std::unique_ptr<GraphPage> makeGraphPage3D(int kind) {
+  if (!isGraph3DKind(kind)) return nullptr;
+  return std::make_unique<GraphPage3D>(kind);
 }
 
 GraphPage3D::GraphPage3D(int pageKind) : m_kind(pageKind) {
   GraphPage3DRecord& r = m_record;
   switch (pageKind) {
-    case Page3DKind::Parametric:
+    case PageKind::Parametric3D:
       m_title = u"Parametric 3D";
       r.letters = {u'u', u'v'};
       r.aMin = 0, r.aMax = 2 * kPi, r.bMin = 0, r.bMax = kPi;
       r.aPoints = r.bPoints = 48;
       break;
-    case Page3DKind::Spherical:
+    case PageKind::Spherical3D:
       m_title = u"Spherical 3D";
       r.letters = {kThetaChar, CharCode::Phi};
       r.aMin = 0, r.aMax = 2 * kPi, r.bMin = 0, r.bMax = kPi;
       break;
-    case Page3DKind::Cylindrical:
+    case PageKind::Cylindrical3D:
       m_title = u"Cylindrical 3D";
       r.letters = {u'r', kThetaChar};
       r.aMin = 0, r.aMax = kPi, r.bMin = 0, r.bMax = 2 * kPi;
       break;
-    case Page3DKind::Scatter:
+    case PageKind::Scatter3D:
       m_title = u"Scatter 3D";
       r.style = Style3D::Points;
       break;
-    case Page3DKind::Combined:
+    case PageKind::Combined3D:
       m_title = u"Combined 3D";
       m_combined = true;
       break;
     default:
-      m_kind = Page3DKind::Function;
+      m_kind = PageKind::Function3D;
       m_title = u"Function 3D";
       break;
   }
@@ -95,10 +88,10 @@ GraphPage3D::GraphPage3D(int pageKind) : m_kind(pageKind) {
 
 std::unique_ptr<PlotItem3D> GraphPage3D::newItem() const {
   switch (m_kind) {
-    case Page3DKind::Parametric: return makePlotItem3D(Plot3DKind::Parametric);
-    case Page3DKind::Spherical: return makePlotItem3D(Plot3DKind::Spherical);
-    case Page3DKind::Cylindrical: return makePlotItem3D(Plot3DKind::Cylindrical);
-    case Page3DKind::Scatter: return makePlotItem3D(Plot3DKind::Scatter);
+    case PageKind::Parametric3D: return makePlotItem3D(Plot3DKind::Parametric);
+    case PageKind::Spherical3D: return makePlotItem3D(Plot3DKind::Spherical);
+    case PageKind::Cylindrical3D: return makePlotItem3D(Plot3DKind::Cylindrical);
+    case PageKind::Scatter3D: return makePlotItem3D(Plot3DKind::Scatter);
     default: return makePlotItem3D(Plot3DKind::Function);
   }
 }
@@ -124,7 +117,7 @@ void GraphPage3D::afterItem(int index) {
   const GraphPage3DRecord& r = m_record;
   item.colors = r.colors;
   item.colorMode = r.colorMode;
-  if (m_kind == Page3DKind::Scatter) {
+  if (m_kind == PageKind::Scatter3D) {
     // Points, or points joined in order.
     item.showPoints = true;
     item.showLines = r.style == Style3D::Lines;
@@ -153,7 +146,7 @@ bool GraphPage3D::addItemFromComponents(const Expr* list) {
   const uint32_t n = list->count;
   std::unique_ptr<PlotItem3D> item = newItem();
   bool ok = false;
-  if (m_kind == Page3DKind::Parametric && n == 3) {
+  if (m_kind == PageKind::Parametric3D && n == 3) {
     ok = static_cast<ParametricItem3D&>(*item).setExpressions(plotText(list->child(0)), plotText(list->child(1)),
                                                               plotText(list->child(2)));
   } else if (n == 1 && componentsPerItem() == 1 && !list->child(0)->is(ExprKind::List)) {
@@ -196,14 +189,14 @@ bool GraphPage3D::plotExpression(const Expr* e, WString& error) {
       bool allLists = true;
       for (uint32_t i = 0; i < e->count; ++i) allLists = allLists && e->child(i)->is(ExprKind::List);
       // Several lists: a scatter's x, y and z, or else the first list alone.
-      if (allLists && m_kind != Page3DKind::Scatter) e = e->child(0);
+      if (allLists && m_kind != PageKind::Scatter3D) e = e->child(0);
       else unwrapped = true;
     } else {
       e = nullptr;
     }
   }
   bool ok = e != nullptr;
-  if (ok && m_kind == Page3DKind::Scatter) {
+  if (ok && m_kind == PageKind::Scatter3D) {
     ok = addScatter(e);
   } else if (ok && (e->is(ExprKind::List) || unwrapped)) {
     bool wholeIsOne = componentsPerItem() > 1 && e->is(ExprKind::List);
@@ -228,12 +221,12 @@ bool GraphPage3D::plotExpression(const Expr* e, WString& error) {
 
 bool GraphPage3D::setWindow(WChar letter, int axisIndex, const std::vector<double>& v) {
   if ((axisIndex != 0 && axisIndex != 1) || (v.size() != 2 && v.size() != 3)) return false;
-  if (m_kind == Page3DKind::Scatter) return false;
+  if (m_kind == PageKind::Scatter3D) return false;
   if (!std::isfinite(v[0]) || !std::isfinite(v[1])) return false;
   if (v.size() == 3 && !validPoints(v[2])) return false;
   GraphPage3DRecord r = m_record;
   r.letters[axisIndex] = letter;
-  if (m_kind == Page3DKind::Function) {
+  if (m_kind == PageKind::Function3D) {
     // The axis range is the window of that axis, which must not be empty.
     if (!(v[1] > v[0])) return false;
     if (axisIndex == 0) r.window.xMin = v[0], r.window.xMax = v[1];
@@ -327,9 +320,9 @@ std::vector<PageField> GraphPage3D::fields() const {
       {u"x-min=", fieldNumber(w.xMin)}, {u"x-max=", fieldNumber(w.xMax)}, {u"y-min=", fieldNumber(w.yMin)},
       {u"y-max=", fieldNumber(w.yMax)}, {u"z-min=", fieldNumber(w.zMin)}, {u"z-max=", fieldNumber(w.zMax)},
   };
-  if (m_kind == Page3DKind::Function) {
+  if (m_kind == PageKind::Function3D) {
     out.push_back({u"PlotPoints=", fieldNumber(r.aPoints)});
-  } else if (m_kind != Page3DKind::Scatter) {
+  } else if (m_kind != PageKind::Scatter3D) {
     const WString a(1, r.letters[0]), b(1, r.letters[1]);
     out.push_back({a + u"-min=", fieldNumber(r.aMin)});
     out.push_back({a + u"-max=", fieldNumber(r.aMax)});
@@ -355,7 +348,7 @@ bool GraphPage3D::setField(size_t index, WStringView text) {
   if (index < 6) {
     *window[index] = v;
     if (!(w.xMax > w.xMin && w.yMax > w.yMin && w.zMax > w.zMin)) return false;
-    if (m_kind == Page3DKind::Function) r.aMin = w.xMin, r.aMax = w.xMax, r.bMin = w.yMin, r.bMax = w.yMax;
+    if (m_kind == PageKind::Function3D) r.aMin = w.xMin, r.aMax = w.xMax, r.bMin = w.yMin, r.bMax = w.yMax;
   } else {
     const WString& label = current[index].label;
     const bool first = !label.empty() && label[0] == r.letters[0] && label.size() > 1 && label[1] == u'-';
@@ -379,27 +372,6 @@ bool GraphPage3D::setField(size_t index, WStringView text) {
   }
   setRecord(r);
   return true;
-}
-
-std::unique_ptr<GraphPage3D> buildGraphPage3D(const PlotRequest& request, WString& error) {
-  if (!request.error.empty()) {
-    error = request.error;
-    return nullptr;
-  }
-  if (!isPage3DKind(request.pageKind) || !request.expression) {
-    error = PlotMessage::Unable;
-    return nullptr;
-  }
-  auto page = std::make_unique<GraphPage3D>(request.pageKind);
-  for (size_t i = 0; i < request.windows.size(); ++i) {
-    const PlotWindowList& w = request.windows[i];
-    if (!page->setWindow(w.letter, static_cast<int>(i), w.values)) {
-      error = PlotMessage::Window;
-      return nullptr;
-    }
-  }
-  if (!page->plotExpression(request.expression, error)) return nullptr;
-  return page;
 }
 
 }  // namespace vantrel

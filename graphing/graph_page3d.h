@@ -19,6 +19,7 @@
 #include "core/expr.h"
 #include "graphing/graph_page.h"
 #include "graphing/graph_view3d.h"
+#include "graphing/plot_command_pages.h"
 #include "ui/platform/font.h"
 #include "ui/platform/input_event.h"
 
@@ -28,18 +29,9 @@
 
 namespace vantrel {
 
-// The page kinds this page shows.
-namespace Page3DKind {
-inline constexpr int Scatter = 25;
-inline constexpr int Function = 40;
-inline constexpr int Parametric = 41;
-inline constexpr int Spherical = 42;
-inline constexpr int Cylindrical = 43;
-inline constexpr int Combined = 49;
-}  // namespace Page3DKind
-
-// Whether a kind is a 3D page this module builds.
-bool isPage3DKind(int pageKind);
+// Makes the 3D page of a kind (the maker registered for "Function 3D" ...
+// "Cylindrical 3D", "Scatter 3D" and "Combined 3D"); null for other kinds.
+std::unique_ptr<GraphPage> makeGraphPage3D(int pageKind);
 
 // Styles of the 3D page's "Style" choice.
 namespace Style3D {
@@ -71,26 +63,26 @@ struct GraphPage3DRecord {
   double distance = -25;
 };
 
-class GraphPage3D {
+class GraphPage3D final : public GraphPage {
  public:
   explicit GraphPage3D(int pageKind);
 
-  int pageKind() const { return m_kind; }
-  const WString& title() const { return m_title; }
+  int pageKind() const override { return m_kind; }
+  const WString& title() const override { return m_title; }
   GraphView3D& view() { return m_view; }
   const GraphView3D& view() const { return m_view; }
 
   // Builds the items from an evaluated tree; false with `error` set
   // ("Unable to plot") when an item does not compile or the data does not
   // fit the page.
-  bool plotExpression(const Expr* e, WString& error);
+  bool plotExpression(const Expr* e, WString& error) override;
   // Applies one window list of a plot command; false when the page does not
   // take that form.
-  bool setWindow(WChar letter, int axisIndex, const std::vector<double>& values);
+  bool setWindow(WChar letter, int axisIndex, const std::vector<double>& values) override;
   // Tool-bar commands: 4 advances the style, wrapping after "Points".
   void command(int n);
   bool usesTime() const { return m_view.usesTime(); }
-  int componentsPerItem() const { return m_kind == Page3DKind::Parametric ? 3 : 1; }
+  int componentsPerItem() const override { return m_kind == PageKind::Parametric3D ? 3 : 1; }
   std::unique_ptr<PlotItem3D> newItem() const;
   void clearItems() { m_view.items.clear(); }
   // Applies the record's colours, style, variables and grid to item `index`.
@@ -98,8 +90,8 @@ class GraphPage3D {
 
   const GraphPage3DRecord& record() const { return m_record; }
   void setRecord(const GraphPage3DRecord& record);
-  std::vector<double> recordValues() const;
-  bool setRecordValues(const std::vector<double>& values);
+  std::vector<double> recordValues() const override;
+  bool setRecordValues(const std::vector<double>& values) override;
   // The view's window and camera into the record (after dragging).
   void storeView();
 
@@ -107,25 +99,25 @@ class GraphPage3D {
   bool setField(size_t index, WStringView text);
 
   // The number of items shown.
-  int itemCount() const { return static_cast<int>(m_view.items.size()); }
+  int itemCount() const override { return static_cast<int>(m_view.items.size()); }
   // Takes the items of another 3D page as they are (combined graphs); false
-  // when it has none.
-  bool takeItems(GraphPage3D& other);
+  // when it is no 3D page or has no items.
+  bool takeItemsFrom(GraphPage& other) override;
 
   // The page's canvas: the view alone, or with the window's controls (a tool
   // bar with "Rotate", "Move", "Zoom", "Window" and "Style" at the top and
   // the page's fields at the bottom) when `showControls` is set.
-  void setCanvas(const Rect& canvas);
-  Rect canvas() const { return m_canvas; }
-  void paint(FrameBuffer& fb, Font* font);
+  void setCanvas(const Rect& canvas) override;
+  Rect canvas() const override { return m_canvas; }
+  void paint(FrameBuffer& fb, Font* font) override;
   // Keys, pointer and wheel of the window; true when the page used the event.
   // Arrows act by the tool, Tab picks the next tool, "s" the next style, "c"
   // the next colour count, "+" and "-" move the camera nearer and farther,
   // the pointer drags by the tool and picks tools in the bar.
-  bool handleEvent(const InputEvent& e);
+  bool handleEvent(const InputEvent& e) override;
   // Animation in time T while the window shows a page that uses it: one
   // step of T per frame, from "T-start=" to "T-end=" and again.
-  bool advance();
+  bool advance() override;
   // The options of the graphs: "3D Axis", "Smooth Shading" and "Always graph
   // in radians".
   void applyOptions(bool axes, bool smooth, bool radians);
@@ -154,10 +146,5 @@ class GraphPage3D {
   // Combined pages keep the colours and styles of the items they took.
   bool m_combined = false;
 };
-
-// The 3D page of a plot request whose kind is a 3D kind: the page with the
-// request's windows and items; nothing, with `error` set, when a window is
-// refused ("Window") or the items cannot be made.
-std::unique_ptr<GraphPage3D> buildGraphPage3D(const PlotRequest& request, WString& error);
 
 }  // namespace vantrel

@@ -20,8 +20,10 @@ constexpr Colour kDimTextColour = 0x606060;
 
 }  // namespace
 
-bool GraphPage3D::takeItems(GraphPage3D& other) {
-  if (other.m_view.items.empty()) return false;
+bool GraphPage3D::takeItemsFrom(GraphPage& page) {
+  auto* from = dynamic_cast<GraphPage3D*>(&page);
+  if (!from || from->m_view.items.empty()) return false;
+  GraphPage3D& other = *from;
   for (auto& item : other.m_view.items) {
     item->valid = false;
     m_view.items.push_back(std::move(item));

@@ -5,7 +5,6 @@
 #include "graphing/plot_command_image.h"
 
 #include <map>
-#include <mutex>
 
 namespace vantrel {
 
@@ -16,9 +15,14 @@ std::map<int, GraphPageMaker>& makers() {
   return table;
 }
 
+// The list registers through registerGraphPage, which comes back here: the
+// flag is set first, so that call returns at once instead of waiting on
+// itself. Pages are made on the user-interface thread only.
 void registerOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { registerGraphPages(); });
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  registerGraphPages();
 }
 
 }  // namespace

@@ -386,6 +386,8 @@ bool CylindricalItem3D::evaluateAt(double r, double theta, double time, double& 
 }
 
 ScatterItem3D::ScatterItem3D() {
+  // Points have no surface to take a normal from: they are never lit.
+  lighting = false;
   showPoints = true;
   showSolid = false;
   showLines = false;

@@ -16,6 +16,7 @@
 #include "core/expr_builders.h"
 #include "app/plot_routing.h"
 #include "graphing/graph_page.h"
+#include "graphing/graph_page3d.h"
 #include "graphing/plot_command.h"
 #include "lang/eval_hooks.h"
 #include "output/display_form.h"
@@ -53,8 +54,10 @@ struct Picture {
 
 // Sizes a graph page for the image. Items take their colours and widths
 // from the page's size, so they are set again.
-void fitGraph(GraphPage& page, int width, int height, bool radians) {
+void fitGraph(GraphPage& page, int width, int height, const Settings& options) {
+  const bool radians = alwaysGraphInRadians(options);
   page.setCanvas({0, 0, width, height});
+  if (auto* page3D = dynamic_cast<GraphPage3D*>(&page)) page3D->applyOptions(options.axis3d, options.smoothShading, radians);
   if (auto* page2D = dynamic_cast<GraphPage2D*>(&page)) {
     page2D->view().alwaysRadians = radians;
     for (size_t i = 0; i < page2D->view().items.size(); ++i) page2D->afterItem(static_cast<int>(i));
@@ -65,11 +68,11 @@ void fitGraph(GraphPage& page, int width, int height, bool radians) {
 // graph page; prints the error and returns false when it gives nothing to
 // show.
 bool layoutEntry(Session& session, const std::string& utf8, int index, bool decimal, DisplayForm& form,
-                 const CliOptions& options, bool radians, std::unique_ptr<GraphPage>& graph) {
+                 const CliOptions& options, const Settings& graphOptions, std::unique_ptr<GraphPage>& graph) {
   EntryOutcome outcome = session.evaluate(utf8);
   graph = session.takePage();
   if (graph) {
-    fitGraph(*graph, options.graphWidth, options.graphHeight, radians);
+    fitGraph(*graph, options.graphWidth, options.graphHeight, graphOptions);
     return true;
   }
   Entry* entry = session.lastEntry();
@@ -141,7 +144,7 @@ int runPngMode(const CliOptions& options) {
     Picture picture;
     picture.form = std::make_unique<DisplayForm>(fonts.fonts(), settings);
     if (!layoutEntry(session, entries[i], int(i), decimal, *picture.form, options,
-                     alwaysGraphInRadians(sessionSettings), picture.graph)) {
+                     sessionSettings, picture.graph)) {
       ok = false;
       continue;
     }

@@ -273,7 +273,7 @@ struct Painted {
 };
 
 TEST(GraphView3D, PaintedSurfacesAndAxes) {
-  Painted surface(Page3DKind::Function, "sin(x)*cos(y)");
+  Painted surface(PageKind::Function3D, "sin(x)*cos(y)");
   ASSERT_TRUE(surface.ok);
   // Background, the three axis colours and a lit surface are all there.
   EXPECT_GT(surface.pixelsOf(0xFFFFFF), 2000u);
@@ -304,9 +304,9 @@ TEST(GraphView3D, PaintedSurfacesAndAxes) {
   EXPECT_EQ(surface.pixelsOf(0x00FF00), 0u);
 
   // The other kinds draw too.
-  for (auto [kind, tree] : {std::pair{Page3DKind::Parametric, "[cos(u)*sin(v), sin(u)*sin(v), cos(v)]"},
-                            std::pair{Page3DKind::Spherical, "2"}, std::pair{Page3DKind::Cylindrical, "r"},
-                            std::pair{Page3DKind::Scatter, "[[1, 2, 3], [1, 0, -1], [0, 2, 4]]"}}) {
+  for (auto [kind, tree] : {std::pair{PageKind::Parametric3D, "[cos(u)*sin(v), sin(u)*sin(v), cos(v)]"},
+                            std::pair{PageKind::Spherical3D, "2"}, std::pair{PageKind::Cylindrical3D, "r"},
+                            std::pair{PageKind::Scatter3D, "[[1, 2, 3], [1, 0, -1], [0, 2, 4]]"}}) {
     Painted other(kind, tree);
     ASSERT_TRUE(other.ok) << tree;
     EXPECT_GT(frameHash(other.frame), 0u);
@@ -315,7 +315,7 @@ TEST(GraphView3D, PaintedSurfacesAndAxes) {
 }
 
 TEST(GraphPage3D, ItemsWindowsAndRecord) {
-  GraphPage3D page(Page3DKind::Parametric);
+  GraphPage3D page(PageKind::Parametric3D);
   EXPECT_EQ(page.title(), u"Parametric 3D");
   WString error;
   // One list of three components makes one item; two lists two items.
@@ -345,7 +345,7 @@ TEST(GraphPage3D, ItemsWindowsAndRecord) {
   nodePool().rewind();
 
   // A function page's window lists are its x and y ranges, never empty.
-  GraphPage3D function(Page3DKind::Function);
+  GraphPage3D function(PageKind::Function3D);
   EXPECT_FALSE(function.setWindow(u'x', 0, {1, 1}));
   ASSERT_TRUE(function.setWindow(u'x', 0, {-2, 2, 30}));
   EXPECT_EQ(function.view().window().xMin, -2);
@@ -358,7 +358,7 @@ TEST(GraphPage3D, ItemsWindowsAndRecord) {
   function.view().angleY = 123;
   function.storeView();
   const std::vector<double> saved = function.recordValues();
-  GraphPage3D restored(Page3DKind::Function);
+  GraphPage3D restored(PageKind::Function3D);
   ASSERT_TRUE(restored.setRecordValues(saved));
   EXPECT_EQ(restored.recordValues(), saved);
   EXPECT_FLOAT_EQ(restored.view().angleY, 123);
@@ -370,7 +370,7 @@ TEST(GraphPage3D, ItemsWindowsAndRecord) {
   EXPECT_FALSE(restored.setRecordValues(broken));
 
   // Scatter data: three lists of equal length, or a list of points.
-  GraphPage3D scatter(Page3DKind::Scatter);
+  GraphPage3D scatter(PageKind::Scatter3D);
   EXPECT_TRUE(scatter.plotExpression(test::tree("[[1, 2], [3, 4], [5, 6]]"), error));
   EXPECT_EQ(scatter.view().items[0]->pointCount(), 2u);
   EXPECT_TRUE(scatter.plotExpression(test::tree("[[1, 2, 3], [3, 4, 5], [5, 6, 7], [0, 0, 0]]"), error));
@@ -381,7 +381,7 @@ TEST(GraphPage3D, ItemsWindowsAndRecord) {
 }
 
 TEST(GraphPage3D, WindowInputControlsAndTime) {
-  GraphPage3D page(Page3DKind::Function);
+  GraphPage3D page(PageKind::Function3D);
   WString error;
   ASSERT_TRUE(page.plotExpression(test::tree("sin(x + T)"), error));
   nodePool().rewind();
@@ -443,11 +443,11 @@ TEST(GraphPage3D, WindowInputControlsAndTime) {
   EXPECT_FALSE(page.advance());
 
   // A combined page takes the items of others with their own colours.
-  GraphPage3D combined(Page3DKind::Combined);
-  GraphPage3D empty(Page3DKind::Function);
-  EXPECT_FALSE(combined.takeItems(empty));
+  GraphPage3D combined(PageKind::Combined3D);
+  GraphPage3D empty(PageKind::Function3D);
+  EXPECT_FALSE(combined.takeItemsFrom(empty));
   page.view().items[0]->colors[0] = 0x123456;
-  ASSERT_TRUE(combined.takeItems(page));
+  ASSERT_TRUE(combined.takeItemsFrom(page));
   EXPECT_EQ(combined.itemCount(), 1);
   EXPECT_EQ(page.itemCount(), 0);
   combined.afterItem(0);

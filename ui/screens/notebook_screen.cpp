@@ -2,6 +2,8 @@
 #include "ui/screens/notebook_screen.h"
 
 #include "ui/screens/graph_screen.h"
+#include "ui/screens/graph_screen_page.h"
+#include "graphing/graph_page3d.h"
 
 #include "app/code_file_writer.h"
 #include "graphing/plot_command.h"
@@ -426,6 +428,14 @@ void NotebookScreen::pressSoftKey(WStringView label) {
       if (auto* screen = dynamic_cast<GraphScreen*>(graph.get())) {
         screen->page().view().alwaysRadians = alwaysGraphInRadians(m_app.settings());
         screen->setClipboard(&m_window.clipboard());
+      }
+      // A 3D page shows its tool bar here and follows the graph options.
+      if (auto* screen = dynamic_cast<PageScreen*>(graph.get())) {
+        if (auto* page = dynamic_cast<GraphPage3D*>(&screen->page())) {
+          page->showControls = true;
+          page->applyOptions(m_app.settings().axis3d, m_app.settings().smoothShading,
+                             alwaysGraphInRadians(m_app.settings()));
+        }
       }
       pushView(std::move(graph));
     }
