@@ -113,7 +113,10 @@ class GraphPage3D final : public GraphPage {
   // Keys, pointer and wheel of the window; true when the page used the event.
   // Arrows act by the tool, Tab picks the next tool, "s" the next style, "c"
   // the next colour count, "+" and "-" move the camera nearer and farther,
-  // the pointer drags by the tool and picks tools in the bar.
+  // the pointer drags by the tool and picks tools in the bar. Enter edits the
+  // fields in the bottom line: typed text replaces the value, Enter or Tab
+  // applies it and goes to the next field, Escape stops editing; a value that
+  // is no constant stays marked until it is corrected.
   bool handleEvent(const InputEvent& e) override;
   // Animation in time T while the window shows a page that uses it: one
   // step of T per frame, from "T-start=" to "T-end=" and again.
@@ -127,6 +130,7 @@ class GraphPage3D final : public GraphPage {
  private:
   void layout(Font* font);
   Rect toolRect(int index) const;
+  bool handleFieldKey(const InputEvent& e);
 
   bool addItem(const Expr* e);
   bool addItemFromComponents(const Expr* list);
@@ -143,6 +147,9 @@ class GraphPage3D final : public GraphPage {
   int m_fieldHeight = 0;
   int m_toolWidth = 56;
   bool m_dragging = false;
+  int m_field = -1;  // the field being edited, -1 for none
+  WString m_fieldText;
+  bool m_fieldRefused = false;
   // Combined pages keep the colours and styles of the items they took.
   bool m_combined = false;
 };

@@ -17,6 +17,8 @@ constexpr Colour kPressedColour = 0xC0C0C0;
 constexpr Colour kFrameColour = 0x808080;
 constexpr Colour kTextColour = 0x000000;
 constexpr Colour kDimTextColour = 0x606060;
+constexpr Colour kEditColour = 0xFFE0C0;
+constexpr Colour kErrorColour = 0x0000C0;
 
 }  // namespace
 
@@ -81,18 +83,63 @@ void GraphPage3D::paint(FrameBuffer& fb, Font* font) {
   fb.fillRect(c.left, top, c.right - c.left, m_fieldHeight, 0xFFFFFF);
   fb.horizontalLine(c.left, c.right - 1, top, kFrameColour);
   int x = c.left + 4;
-  for (const PageField& field : fields()) {
-    x += fb.drawText(*font, x, top + 2, field.label, kDimTextColour);
-    x += fb.drawText(*font, x, top + 2, field.text, kTextColour) + 10;
+  const std::vector<PageField> all = fields();
+  // While a field is edited the line starts at it, so it is always seen.
+  for (size_t i = static_cast<size_t>(std::max(m_field, 0)); i < all.size(); ++i) {
+    const bool editing = static_cast<int>(i) == m_field;
+    x += fb.drawText(*font, x, top + 2, all[i].label, kDimTextColour);
+    const WString text = editing ? m_fieldText + u"|" : all[i].text;
+    if (editing) fb.fillRect(x, top + 1, font->textWidth(text) + 2, m_fieldHeight - 1, kEditColour);
+    const Colour colour = editing && m_fieldRefused ? kErrorColour : kTextColour;
+    x += fb.drawText(*font, x, top + 2, text, colour) + 10;
     if (x >= c.right) break;
+  }
+}
+
+bool GraphPage3D::handleFieldKey(const InputEvent& e) {
+  const std::vector<PageField> all = fields();
+  auto start = [&](int index) {
+    m_field = index >= 0 && static_cast<size_t>(index) < all.size() ? index : -1;
+    m_fieldText = m_field >= 0 ? all[size_t(m_field)].text : WString();
+    m_fieldRefused = false;
+  };
+  if (e.type == InputType::TextInput) {
+    // The first key typed replaces the shown value.
+    if (m_fieldRefused || m_fieldText == all[size_t(m_field)].text) m_fieldText.clear();
+    m_fieldRefused = false;
+    m_fieldText += e.text;
+    return true;
+  }
+  switch (e.key) {
+    case Key::Escape: m_field = -1; return true;
+    case Key::Backspace:
+      if (!m_fieldText.empty()) m_fieldText.pop_back();
+      m_fieldRefused = false;
+      return true;
+    case Key::Enter:
+    case Key::Tab:
+      m_fieldRefused = !setField(static_cast<size_t>(m_field), m_fieldText);
+      if (!m_fieldRefused) {
+        m_view.invalidateItems();
+        start(m_field + 1);
+      }
+      return true;
+    default: return true;
   }
 }
 
 bool GraphPage3D::handleEvent(const InputEvent& e) {
   GraphView3D& view = m_view;
+  if (m_field >= 0 && (e.type == InputType::KeyDown || e.type == InputType::TextInput)) return handleFieldKey(e);
   switch (e.type) {
     case InputType::KeyDown:
       switch (e.key) {
+        case Key::Enter:
+          if (!showControls) return false;
+          m_field = 0;
+          m_fieldText = fields()[0].text;
+          m_fieldRefused = false;
+          return true;
         case Key::Left: return view.arrowKey(Arrow3D::Left);
         case Key::Right: return view.arrowKey(Arrow3D::Right);
         case Key::Up: return view.arrowKey(Arrow3D::Up);

@@ -429,6 +429,27 @@ TEST(GraphPage3D, WindowInputControlsAndTime) {
   }
   EXPECT_GT(zoomX, 0);
 
+  // Enter edits the fields: typed text replaces the value, Enter applies it
+  // and moves on; a value that is no constant is kept back.
+  auto type = [&](const WString& text) {
+    InputEvent e;
+    e.type = InputType::TextInput;
+    e.text = text;
+    return page.handleEvent(e);
+  };
+  EXPECT_TRUE(page.handleEvent(InputEvent::keyDown(Key::Enter)));
+  EXPECT_TRUE(type(u"-2"));
+  EXPECT_TRUE(page.handleEvent(InputEvent::keyDown(Key::Enter)));
+  EXPECT_EQ(page.view().window().xMin, -2);
+  EXPECT_TRUE(type(u"q"));
+  EXPECT_TRUE(page.handleEvent(InputEvent::keyDown(Key::Enter)));
+  EXPECT_EQ(page.view().window().xMax, 5);
+  EXPECT_TRUE(type(WString(u"2") + CharCode::Pi));
+  EXPECT_TRUE(page.handleEvent(InputEvent::keyDown(Key::Tab)));
+  EXPECT_DOUBLE_EQ(page.view().window().xMax, 2 * kPi);
+  EXPECT_TRUE(page.handleEvent(InputEvent::keyDown(Key::Escape)));  // stops editing only
+  EXPECT_FALSE(page.handleEvent(InputEvent::keyDown(Key::Escape)));
+
   // Time advances in steps while the window shows the page, and wraps.
   EXPECT_TRUE(page.usesTime());
   GraphPage3DRecord r = page.record();
