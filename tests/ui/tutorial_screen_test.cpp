@@ -47,6 +47,16 @@ class TutorialScreenTest : public ScreenFixture {
     ASSERT_TRUE(session().running());
   }
 
+  // Pixels of `r` in the colour the panel frames a step's target with.
+  int framedPixels(const Rect& r) {
+    const FrameBuffer& fb = m_window.presented();
+    const Pixel565 mark = rgb565(m_screen->theme().menuHighlight);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += fb.pixel(x, y) == mark;
+    return n;
+  }
+
   void chooseMenuItem(WStringView label) {
     const PopupMenu& menu = m_screen->menu();
     ASSERT_TRUE(menu.isOpen());
@@ -154,6 +164,9 @@ TEST_F(TutorialScreenTest, TheTextMustBeExactAndTheSignsAreNamed) {
   type("3/12");
   EXPECT_EQ(current().position, 2);
   EXPECT_EQ(m_screen->tutorialPanel().text(), u"Press the [blue]Solve Button[/] to evaluate the expression.");
+  // The step's soft key is framed in the panel's colour.
+  EXPECT_GT(framedPixels(m_screen->softKeys().keyRect(0)), 20);
+  EXPECT_EQ(framedPixels(m_screen->softKeys().keyRect(1)), 0);
   // The Solve soft key, clicked.
   click(m_screen->softKeys().keyRect(0));
   EXPECT_EQ(current().position, 3);
@@ -162,6 +175,12 @@ TEST_F(TutorialScreenTest, TheTextMustBeExactAndTheSignsAreNamed) {
          current().steps[size_t(current().position)].text.find(CharCode::Degree) == WString::npos)
     doStep(current().steps[size_t(current().position)]);
   EXPECT_NE(m_screen->tutorialPanel().hint().find(u"Sym"), WString::npos);
+  // On the keypad, the key of the sign is framed.
+  ctrl(u'k');
+  m_screen->keypad().setPage(KeypadPage::Signs);
+  run();
+  EXPECT_GT(framedPixels(m_screen->keypad().keyRect(WString(1, CharCode::Degree))), 20);
+  EXPECT_EQ(framedPixels(m_screen->keypad().keyRect(WString(1, CharCode::Pi))), 0);
 }
 
 TEST_F(TutorialScreenTest, XAndEscapeEndATutorialInTheMiddleWithTheNotebookUnchanged) {
@@ -196,6 +215,45 @@ TEST_F(TutorialScreenTest, TheFirstStartShowsBasicsInThePanel) {
   // A click on "Next" shows the first thing to type.
   click(panel.buttonRect(m_screen->theme()));
   EXPECT_EQ(panel.text(), u"Enter the expression 3/12.");
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST_F(TutorialScreenTest, TheSelectionListStartsOnlyOnGo) {
+  makeUserNotebook();
+  const std::string before = notebookBytes();
+  TutorialList& list = m_screen->tutorialList();
+  // Close (and Escape) start nothing.
+  m_screen->runCommand(Command::SelectTutorials);
+  run();
+  ASSERT_TRUE(list.isOpen());
+  EXPECT_TRUE(m_screen->modalOpen());
+  click(list.closeRect());
+  EXPECT_FALSE(list.isOpen());
+  m_screen->runCommand(Command::SelectTutorials);
+  run();
+  press(Key::Escape);
+  EXPECT_FALSE(list.isOpen());
+  EXPECT_FALSE(session().running());
+  // Go with nothing ticked starts nothing either.
+  m_screen->runCommand(Command::SelectTutorials);
+  run();
+  for (int i = 0; i < list.count(); ++i) click(list.boxRect(i));
+  press(Key::Enter);
+  EXPECT_FALSE(session().running());
+  EXPECT_EQ(notebookBytes(), before);
+  // The keyboard: Down to the second box, Space ticks it, Enter is Go.
+  m_screen->runCommand(Command::SelectTutorials);
+  run();
+  press(Key::Down);
+  type(" ");
+  press(Key::Enter);
+  ASSERT_TRUE(session().running());
+  EXPECT_EQ(current().name, u"Solve Equations");
 }
 
 }  // namespace

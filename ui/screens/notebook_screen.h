@@ -192,6 +192,7 @@ class NotebookScreen {
   bool handleTutorialInput(const InputEvent& e);
   void finishTutorialList();
   void notebookReplaced();
+  void paintTutorialTarget();
 
   Application& m_app;
   Window& m_window;

@@ -217,7 +217,10 @@ void NotebookScreen::paintNotebook() {
   m_scrollBar.paint(m_fb, m_theme);
   m_softKeys.paint(m_fb, m_theme);
   m_keypad.paint(m_fb, m_theme);
-  if (m_tutorialPanelHeight > 0) m_tutorialPanel.paint(m_fb, m_theme);
+  if (m_tutorialPanelHeight > 0) {
+    m_tutorialPanel.paint(m_fb, m_theme);
+    paintTutorialTarget();
+  }
 }
 
 void NotebookScreen::render() {

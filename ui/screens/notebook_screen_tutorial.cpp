@@ -82,6 +82,38 @@ bool NotebookScreen::handleTutorialInput(const InputEvent& e) {
   return true;
 }
 
+void NotebookScreen::paintTutorialTarget() {
+  const Tutorial* t = m_app.tutorials().current();
+  if (t == nullptr || finished(*t)) return;
+  auto mark = [this](const Rect& r) {
+    if (r.empty()) return;
+    int w = r.right - r.left;
+    int h = r.bottom - r.top;
+    m_fb.frameRect(r.left, r.top, w, h, m_theme.menuHighlight);
+    if (w > 2 && h > 2) m_fb.frameRect(r.left + 1, r.top + 1, w - 2, h - 2, m_theme.menuHighlight);
+  };
+  // The soft key the step asks for.
+  const char16_t* key = nullptr;
+  switch (t->steps[size_t(t->position)].kind) {
+    case TutorialStepKind::Evaluate: key = u"Solve"; break;
+    case TutorialStepKind::Plot: key = u"Plot"; break;
+    case TutorialStepKind::NewLine: key = u"Line"; break;
+    case TutorialStepKind::MakeScript:
+    case TutorialStepKind::EntryMenu: key = u"Entry"; break;
+    default: break;
+  }
+  for (size_t i = 0; key && i < std::size(kSoftKeys); ++i) {
+    if (WStringView(kSoftKeys[i]) == key) mark(m_softKeys.keyRect(int(i)));
+  }
+  // The signs to type, on the keypad's page when it is shown.
+  if (!m_keypad.visible()) return;
+  for (WChar sign : instruction(*t).signs) {
+    Rect r = m_keypad.keyRect(WString(1, sign));
+    if (r.empty()) r = m_keypad.keyRect(WString(1, sign) + u"(");  // prefix signs come with "("
+    mark(r);
+  }
+}
+
 void NotebookScreen::finishTutorialList() {
   bool go = m_tutorialList.state() == TutorialList::State::Go;
   m_tutorialList.reset();
