@@ -3,6 +3,7 @@
 #include "algebra/differentiate.h"
 #include "algebra/dispatch_builtin.h"
 #include "algebra/integrate.h"
+#include "algebra/limit.h"
 #include "algebra/polynomial.h"
 #include "algebra/solve.h"
 
@@ -16,6 +17,8 @@ Expr* integrationAndLimitsFamily(Expr* call) {
     case FunctionId::SimpleIntegrate:
     case FunctionId::NIntegrate:
       return integrationFamily(call);
+    case FunctionId::SimpleLimit:
+      return limitFamily(call);
     default:
       return nullptr;
   }

@@ -339,6 +339,7 @@ TEST_F(Dispatcher, CallsReachTheFamilyOfTheirId) {
       {F::ListPlot, {"[1, 2]", "[3, 4]"}, "ListPlot:" + familyOf(BuiltinFamily::Plots)},
       {F::DrawColor, {"1"}, "DrawColor:" + familyOf(BuiltinFamily::Plots)},
       {F::NIntegrate, {"x", "x", "0", "1"}, "NIntegrate:" + familyOf(BuiltinFamily::IntegrationAndLimits)},
+      {F::SimpleLimit, {"1/x", "x", "0", "1"}, "SimpleLimit:" + familyOf(BuiltinFamily::IntegrationAndLimits)},
       {F::Trace, {"x"}, ""},
       {F::Sin, {"x"}, ""},
   };
