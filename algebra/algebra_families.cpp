@@ -18,6 +18,7 @@ Expr* integrationAndLimitsFamily(Expr* call) {
     case FunctionId::NIntegrate:
       return integrationFamily(call);
     case FunctionId::SimpleLimit:
+    case FunctionId::LimitWithStatus:
       return limitFamily(call);
     default:
       return nullptr;

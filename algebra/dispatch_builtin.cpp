@@ -3,6 +3,7 @@
 #include "algebra/builtin_hooks.h"
 #include "algebra/builtin_internal.h"
 #include "algebra/matrix_functions.h"
+#include "algebra/series.h"
 #include "core/error_record.h"
 #include "core/expr_builders.h"
 #include "core/function_id.h"
@@ -164,6 +165,18 @@ Expr* integrateOrLimit(Expr* call) {
   return forward(call);
 }
 
+// Sum and Product over a range: the polynomial family (numeric ranges, the
+// closed form of a polynomial); a symbolic or infinite bound it leaves goes
+// to the library functions "SymbolicSum" and "SymbolicProduct".
+Expr* sumOrProduct(Expr* call) {
+  Expr* r = forward(call);
+  if (r || errorRecord().hasError()) return r;
+  if (call->child(1)->kind != ExprKind::Symbol) return nullptr;
+  if (isFiniteNumber(call->child(2)) && isFiniteNumber(call->child(3))) return nullptr;
+  const char16_t* library = call->tag == FunctionId::Sum ? u"SymbolicSum" : u"SymbolicProduct";
+  return callLibraryFunction(library, listOfArguments({call->child(0), call->child(1), call->child(2), call->child(3)}));
+}
+
 Expr* polynomialFunction(Expr* call) {
   const uint8_t id = call->tag;
   const bool oneVariable = id == FunctionId::Degree || id == FunctionId::Apart;
@@ -261,7 +274,10 @@ Expr* dispatchBuiltin(Expr* call) {
     case FunctionId::Sum:
     case FunctionId::Product:
       if (argc == 1) return sumOfList(call);
-      return argc == 4 ? forward(call) : nullptr;
+      return argc == 4 ? sumOrProduct(call) : nullptr;
+    case FunctionId::SeriesSum:
+    case FunctionId::SeriesProduct:
+      return seriesFamily(call);
     case FunctionId::Eval:
       return evalAt(call);
     case FunctionId::Value:

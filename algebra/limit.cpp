@@ -572,6 +572,13 @@ Expr* limitFamily(Expr* call) {
   if (call->count == 4 && !builtin::integerArgument(call->child(3), direction)) return nullptr;
   LimitStatus status;
   Expr* r = limitAt(call->child(0), call->child(1)->nameView(), call->child(2), static_cast<int>(direction), status);
+  if (call->tag == FunctionId::LimitWithStatus) {
+    // {status} or {0, limit}
+    Expr* l = list(r ? 2 : 1);
+    if (l->count >= 1) l->children[0] = number(Complex(static_cast<double>(status)));
+    if (r && l->count == 2) l->children[1] = r;
+    return l;
+  }
   if (status == LimitStatus::NotTwoSided && direction == 0) {
     return builtin::fail(FunctionId::SimpleLimit, messages::kLimitNotTwoSided);
   }

@@ -46,7 +46,9 @@ Expr* limitAt(const Expr* f, WStringView x, const Expr* point, int direction, Li
 // The dispatcher's handler of "SimpleLimit"(f, x, a) and
 // "SimpleLimit"(f, x, a, direction), whose shape the dispatcher has checked
 // (x a Symbol). Null when there is no limit; a limit that is not two-sided
-// records "Limit is not two-sided".
+// records "Limit is not two-sided". The hidden "LimitWithStatus" (same
+// arguments, for the math library's Limit) never records an error: it gives
+// the List {0, limit}, or {status} (the LimitStatus as a number).
 Expr* limitFamily(Expr* call);
 
 }  // namespace vantrel
