@@ -12,6 +12,7 @@
 #include "core/eval_mode.h"
 #include "core/expr_builders.h"
 #include "core/node_pool.h"
+#include "graphing/plot_command_draw.h"
 #include "lang/code_file_registry.h"
 #include "lang/eval_hooks.h"
 #include "lang/stack_machine.h"
@@ -102,6 +103,7 @@ Engine::Installation::Installation() {
   clearBuiltinFamilies();
   installMatrixFunctions();
   installAlgebraFamilies();
+  registerBuiltinFamily(BuiltinFamily::Plots, plotFamily);
   BuiltinHooks builtins;
   builtins.printExpr = [](const Expr* e) { return toHumanText(e, PrintSettings{}); };
   // Functions written in the language (script entries, include entries, code

@@ -19,6 +19,7 @@
 namespace vantrel {
 
 class CodeFileRegistry;
+class EntryDrawing;
 class ScriptVm;
 
 namespace EntryType {
@@ -76,6 +77,9 @@ struct Entry {
   // The settings of the entry's graph page (window, time, colour, style,
   // ranges) while its type is a plot kind; saved in its view section.
   std::vector<double> graphSettings;
+  // What the drawing and control commands of its last evaluation made: the
+  // DrawWindow picture and the parameter-control strip with its values.
+  std::shared_ptr<EntryDrawing> drawing;
   bool decimalFlag = false;  // the next evaluation shows decimals
   EntryResult result;
   // Set once the entry has a result or an error to show.

@@ -11,6 +11,7 @@
 #include "core/expr_builders.h"
 #include "core/function_id.h"
 #include "core/node_pool.h"
+#include "graphing/plot_command_draw.h"
 #include "lang/code_file_registry.h"
 #include "lang/compiler.h"
 #include "lang/eval_hooks.h"
@@ -141,6 +142,53 @@ void evaluateInclude(Entry& entry, const Expr* call, const EvaluationContext& co
   entry.evaluated = true;
 }
 
+// The variables of an entry's controls bound to the controls' values for
+// one evaluation; what the variables held before comes back afterwards.
+class ControlBindings {
+ public:
+  explicit ControlBindings(VariableTable& table) : m_table(table) {}
+  ~ControlBindings() {
+    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+      if (it->hadValue) m_table.set(it->name, it->value.value());
+      else m_table.remove(it->name);
+    }
+  }
+  ControlBindings(const ControlBindings&) = delete;
+  ControlBindings& operator=(const ControlBindings&) = delete;
+
+  // Binds the variables not bound yet; true when there was such a one.
+  bool bind(const std::vector<ParameterControl>& controls) {
+    bool added = false;
+    for (const ParameterControl& c : controls) {
+      if (isBound(c.variable)) continue;
+      Saved saved;
+      saved.name = c.variable;
+      const Variable* old = m_table.lookup(c.variable);
+      saved.hadValue = old && old->hasValue() && !old->isFunction();
+      if (saved.hadValue && !saved.value.store(old->value())) saved.hadValue = false;
+      m_table.setNumber(c.variable, Complex(c.value));
+      m_saved.push_back(std::move(saved));
+      added = true;
+    }
+    return added;
+  }
+
+ private:
+  struct Saved {
+    WString name;
+    bool hadValue = false;
+    Variable value;
+  };
+  bool isBound(const WString& name) const {
+    for (const Saved& s : m_saved) {
+      if (s.name == name) return true;
+    }
+    return false;
+  }
+  VariableTable& m_table;
+  std::vector<Saved> m_saved;
+};
+
 void recordOutOfMemory() {
   errorRecord().clear();
   errorRecord().record(-1, u"", messages::kOutOfMemory);
@@ -213,7 +261,20 @@ void StackMachineEvaluator::evaluate(Entry& entry, const EvaluationContext& cont
     takeEntryError(entry);
     return;
   }
-  Expr* result = runEntryCode(entry.code, *context.variables);
+  // The controls' variables take the controls' values for this evaluation.
+  // Controls made for the first time run the entry once more, so that what
+  // it draws already sees their values.
+  if (!entry.drawing) entry.drawing = std::make_shared<EntryDrawing>();
+  EntryDrawing& drawing = *entry.drawing;
+  ControlBindings bindings(*context.variables);
+  bindings.bind(drawing.controls);
+  Expr* result = nullptr;
+  for (int pass = 0; pass < 2; ++pass) {
+    drawing.begin();
+    DrawingScope scope(&drawing);
+    result = runEntryCode(entry.code, *context.variables);
+    if (!result || !bindings.bind(drawing.controls)) break;
+  }
   if (!result) {
     // A script that stopped itself shows nothing and is no error.
     if (!errorRecord().hasError()) {

@@ -3,6 +3,8 @@
 #include "app/expr_result_view.h"
 #include "app/notebook.h"
 #include "graphing/plot_command.h"
+#include "graphing/plot_command_draw.h"
+#include "graphing/plot_command_image.h"
 
 namespace vantrel {
 
@@ -28,12 +30,26 @@ std::unique_ptr<GraphPage> shownPage(const Entry& entry, const PlotSources& sour
 
 }  // namespace
 
+// The picture DrawWindow and DrawColor made in the entry's last evaluation.
+const ImagePage* drawnImage(const Entry& entry) {
+  if (entry.result.status != EntryStatus::Ok || !entry.drawing) return nullptr;
+  return entry.drawing->image.get();
+}
+
 bool entryShowsPlot(const Entry& entry) {
+  if (drawnImage(entry)) return true;
   const Expr* tree = resultTree(entry);
   return tree && (isPlotCall(tree) || isImagePlotCall(tree));
 }
 
 std::unique_ptr<GraphPage> entryGraphPage(Entry& entry, Notebook* notebook, bool plotKey) {
+  if (const ImagePage* image = drawnImage(entry)) {
+    auto page = std::make_unique<ImagePage>(*image);
+    if (entry.type == PageKind::Image && !entry.graphSettings.empty()) page->setRecordValues(entry.graphSettings);
+    entry.type = PageKind::Image;
+    entry.graphSettings = page->recordValues();
+    return page;
+  }
   const Expr* tree = resultTree(entry);
   if (!tree || (!plotKey && !isPlotCall(tree) && !isImagePlotCall(tree))) return nullptr;
   PlotSources sources;
