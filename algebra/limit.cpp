@@ -198,8 +198,20 @@ Limit sumLimit(const Expr* f, const Approach& a) {
   if (positive) return infinity(Trend::PositiveInfinity);
   if (negative) return infinity(Trend::NegativeInfinity);
   if (bounded) return failed(LimitStatus::Undefined);
+  // The size of the parts, to tell a value that cancelled in floating point
+  // from a small one.
+  double scale = std::abs(f->value.re) + std::abs(f->value.im);
+  for (uint32_t i = 0; i < rebuilt->count; ++i) {
+    PoolMark mark;
+    const Expr* v = approximate(canonicalize(deepCopy(rebuilt->child(i))));
+    if (isFiniteNumber(v)) scale += std::abs(v->value.re) + std::abs(v->value.im);
+    mark.release();
+  }
   Expr* value = canonicalize(rebuilt);
   if (trendOf(value) == Trend::Failed) return failed(LimitStatus::NotFound);
+  if (isFiniteNumber(value) && std::abs(value->value.re) + std::abs(value->value.im) <= 1e-13 * scale) {
+    return found(number(Complex(0.0)));
+  }
   return found(value);
 }
 

@@ -79,6 +79,8 @@ TEST_F(Limits, KnownValues) {
       {"(2^x-1)/x", "0", 0, std::log(2.0)},
       {"(sqrt(x+4)-2)/x", "0", 0, 0.25},
       {"sin(5*x)/sin(3*x)", "0", 0, 5.0 / 3},
+      // a numerator that vanishes only up to rounding (not a non-zero over 0)
+      {"(x+ln(1.5+x^2)-0.375-ln(1.640625))/(x-0.375)", "0.375", 1, 51.0 / 35},
       // monomials and poles, one-sided and two-sided
       {"1/x", "0", 1, INFINITY},
       {"1/x", "0", -1, -INFINITY},
@@ -275,7 +277,7 @@ TEST_F(Limits, AgreeWithNumericApproaches) {
     EXPECT_NEAR(valueOf(d), slope, 1e-6 * (1 + std::fabs(slope))) << text << ": " << debugForm(d);
   }
   EXPECT_GT(quotients, 50);
-  EXPECT_GT(found, quotients * 3 / 4);
+  EXPECT_GT(found, quotients * 9 / 10);
 }
 
 // p(x)/q(x) at ±∞ for random integer polynomials: the limit's sign and size
