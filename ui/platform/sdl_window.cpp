@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 
@@ -66,6 +70,21 @@ int watchEscape(void*, SDL_Event* event) {
   return 0;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Leak checking runs at exit. SDL unloads the libraries it opened itself
+// (the GL driver, D-Bus) when the video subsystem stops, and a system
+// library's memory that only its own globals held then shows up as a leak
+// in an "<unknown module>" that no suppression can name. The sanitizer build
+// keeps every loaded library mapped until exit instead.
+int pinLibrary(dl_phdr_info* info, size_t, void*) {
+  if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  return 0;
+}
+void keepLibrariesLoaded() { dl_iterate_phdr(pinLibrary, nullptr); }
+#else
+void keepLibrariesLoaded() {}
+#endif
+
 }  // namespace
 
 struct SdlWindow::State {
@@ -82,6 +101,7 @@ struct SdlWindow::State {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
+    keepLibrariesLoaded();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
