@@ -37,6 +37,17 @@ vantrel_install_packages() {
 vantrel_build() {
   local jobs
   jobs="$(nproc 2>/dev/null || echo 2)"
+  # VANTREL_SANITIZE=1: a separate AddressSanitizer and UndefinedBehaviorSanitizer
+  # build in build-sanitize/ (without the benchmarks).
+  if [ "${VANTREL_SANITIZE:-0}" = 1 ]; then
+    VANTREL_BUILD="$VANTREL_ROOT/build-sanitize"
+    if [ ! -f "$VANTREL_BUILD/build.ninja" ]; then
+      cmake -S "$VANTREL_ROOT" -B "$VANTREL_BUILD" -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON -DVANTREL_SANITIZE=ON
+    fi
+    cmake --build "$VANTREL_BUILD" -j "$jobs"
+    return
+  fi
   # The benchmarks are built too, so that they keep compiling; running them
   # is a separate step (see the README).
   if [ ! -f "$VANTREL_BUILD/build.ninja" ] ||
