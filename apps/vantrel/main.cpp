@@ -115,10 +115,13 @@ int main(int argc, char** argv) {
 
   screen.render();
   while (!screen.quitRequested()) {
-    std::optional<InputEvent> event = window->nextEvent(250);
+    // An animation on the graph shown wakes the loop once per timer period.
+    const int period = screen.timerPeriod();
+    std::optional<InputEvent> event = window->nextEvent(period > 0 ? period : 250);
     if (instance.raiseRequested()) window->raise();
     // The recovery copy follows changes within about a second.
     app.recoveryTick(window->ticks());
+    if (screen.tick(window->ticks()) && !event) screen.render();
     if (!event) continue;
     do {
       screen.handle(*event);

@@ -7,6 +7,7 @@
 
 #include "app/code_file_writer.h"
 #include "graphing/plot_command.h"
+#include "graphing/plot_command_draw.h"
 #include "ui/platform/png_writer.h"
 
 #include <algorithm>
@@ -301,6 +302,71 @@ bool NotebookScreen::undoPi(std::optional<TextPosition> piAt) {
   return true;
 }
 
+std::unique_ptr<ModalView> NotebookScreen::graphViewFor(Entry& entry, bool plot) {
+  // The page's settings are kept in the entry (found by id: the view may
+  // outlive the pointer).
+  auto graph = graphScreenFor(entry, &m_app.notebook(), plot, [this, id = entry.id](int kind, const std::vector<double>& settings) {
+    EntryList& list = m_app.entries();
+    for (int i = 0; i < list.count(); ++i) {
+      if (list.at(i).id != id) continue;
+      list.at(i).type = kind;
+      list.at(i).graphSettings = settings;
+    }
+  });
+  if (auto* screen = dynamic_cast<GraphScreen*>(graph.get())) {
+    screen->page().view().alwaysRadians = alwaysGraphInRadians(m_app.settings());
+    screen->setClipboard(&m_window.clipboard());
+  }
+  // A 3D page shows its tool bar here and follows the graph options.
+  if (auto* screen = dynamic_cast<PageScreen*>(graph.get())) {
+    if (auto* page = dynamic_cast<GraphPage3D*>(&screen->page())) {
+      page->showControls = true;
+      page->applyOptions(m_app.settings().axis3d, m_app.settings().smoothShading,
+                         alwaysGraphInRadians(m_app.settings()));
+    }
+  }
+  return graph;
+}
+
+int NotebookScreen::timerPeriod() const {
+  const Entry* entry = animatedEntry();
+  return entry ? entry->drawing->timerPeriod() : 0;
+}
+
+const Entry* NotebookScreen::animatedEntry() const {
+  if (m_views.empty() || m_plotEntryId < 0) return nullptr;
+  // Only while the entry's own graph is the view on top.
+  const ModalView* top = m_views.back().get();
+  if (!dynamic_cast<const GraphScreen*>(top) && !dynamic_cast<const PageScreen*>(top)) return nullptr;
+  const EntryList& list = m_app.entries();
+  for (int i = 0; i < list.count(); ++i) {
+    const Entry& e = list.at(i);
+    if (e.id == m_plotEntryId) return e.drawing && e.drawing->animated() ? &e : nullptr;
+  }
+  return nullptr;
+}
+
+bool NotebookScreen::tick(uint64_t nowMs) {
+  const int period = timerPeriod();
+  if (period <= 0 || nowMs - m_lastTick < uint64_t(period)) return false;
+  m_lastTick = nowMs;
+  EntryList& list = m_app.entries();
+  for (int i = 0; i < list.count(); ++i) {
+    Entry& e = list.at(i);
+    if (e.id != m_plotEntryId) continue;
+    // One step of every animation, then the entry is evaluated again with
+    // the new values and its graph replaces the one shown.
+    e.drawing->advance();
+    m_app.evaluate(i, false);
+    std::unique_ptr<ModalView> view = graphViewFor(e, true);
+    if (!view) return false;
+    view->setBounds({0, 0, m_fb.width(), m_fb.height()});
+    m_views.back() = std::move(view);
+    return true;
+  }
+  return false;
+}
+
 void NotebookScreen::pushView(std::unique_ptr<ModalView> view) {
   if (!view) return;
   view->setBounds({0, 0, m_fb.width(), m_fb.height()});
@@ -416,28 +482,9 @@ void NotebookScreen::pressSoftKey(WStringView label) {
     // page's settings are kept in the entry (found by id: the view may
     // outlive the pointer).
     if (entry) {
-      const int id = entry->id;
-      auto graph = graphScreenFor(*entry, &m_app.notebook(), plot, [this, id](int kind, const std::vector<double>& settings) {
-        EntryList& list = m_app.entries();
-        for (int i = 0; i < list.count(); ++i) {
-          if (list.at(i).id != id) continue;
-          list.at(i).type = kind;
-          list.at(i).graphSettings = settings;
-        }
-      });
-      if (auto* screen = dynamic_cast<GraphScreen*>(graph.get())) {
-        screen->page().view().alwaysRadians = alwaysGraphInRadians(m_app.settings());
-        screen->setClipboard(&m_window.clipboard());
-      }
-      // A 3D page shows its tool bar here and follows the graph options.
-      if (auto* screen = dynamic_cast<PageScreen*>(graph.get())) {
-        if (auto* page = dynamic_cast<GraphPage3D*>(&screen->page())) {
-          page->showControls = true;
-          page->applyOptions(m_app.settings().axis3d, m_app.settings().smoothShading,
-                             alwaysGraphInRadians(m_app.settings()));
-        }
-      }
-      pushView(std::move(graph));
+      m_plotEntryId = entry->id;
+      m_lastTick = m_window.ticks();
+      pushView(graphViewFor(*entry, plot));
     }
   } else if (sameIgnoringCase(label, u"Entry")) {
     openEntryMenu();

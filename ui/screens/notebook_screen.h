@@ -131,6 +131,13 @@ class NotebookScreen {
   // The stack of full-window views over the notebook. A pushed view takes
   // the whole window and all input until it is popped (Escape it does not
   // use, its closeRequested(), or popView()).
+  // The animation timer: the period (milliseconds) while the graph shown
+  // belongs to an entry with an animation, else 0; tick() advances the
+  // animations once a period has passed since the last step, evaluates the
+  // entry again and shows its new graph. True when it did.
+  int timerPeriod() const;
+  bool tick(uint64_t nowMs);
+
   void pushView(std::unique_ptr<ModalView> view);
   void popView();
   ModalView* topView() const { return m_views.empty() ? nullptr : m_views.back().get(); }
@@ -170,6 +177,9 @@ class NotebookScreen {
   void selectEntry(int index, bool cursorAtStart);
   void openMainMenu();
   void openEntryMenu();
+  // The graph screen of an evaluated entry (nothing when it shows none).
+  std::unique_ptr<ModalView> graphViewFor(Entry& entry, bool plot);
+  const Entry* animatedEntry() const;
   void handleMenuChoice();
   void showMessages();
   void showFileDialog(FileTask task);
@@ -214,6 +224,8 @@ class NotebookScreen {
   bool m_entryMenuShown = false;  // the open menu is the entry menu
   bool m_swallowEscape = false;   // the Escape that cancelled an evaluation is still queued
   std::vector<std::unique_ptr<ModalView>> m_views;
+  int m_plotEntryId = -1;   // the entry whose graph was opened last
+  uint64_t m_lastTick = 0;  // the last animation step
   const CatalogSource* m_catalogSource = nullptr;
   FileTask m_fileTask = FileTask::None;
   std::vector<EntryBox> m_boxes;
