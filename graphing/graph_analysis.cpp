@@ -55,6 +55,34 @@ double bisect(const Function& f, double a, double fa, double b, double fb, int& 
   return std::fabs(fa) <= std::fabs(fb) ? a : b;
 }
 
+// Near a smooth extremum the values are flat to rounding over about 1e-8
+// of x, so comparing them cannot place it better. Its derivative still
+// changes sign there: a fourth-order central difference with a step of a
+// hundredth of a pixel is bisected across the extremum when it brackets
+// one, and the point is taken when its value is no worse (to rounding).
+// Kinks (abs) bisect to the kink; flat bottoms and curves that end at the
+// extremum have no bracket and keep the walk's point.
+void polishExtremum(const Function& g, double h, double& x, double& gx) {
+  const double delta = 0.01 * h;
+  const Function derivative = [&](double t, double& out) {
+    double a = 0, b = 0, c = 0, d = 0;
+    if (!g(t - 2 * delta, a) || !g(t - delta, b) || !g(t + delta, c) || !g(t + 2 * delta, d)) return false;
+    out = (8 * (c - b) - (d - a)) / (12 * delta);
+    return std::isfinite(out);
+  };
+  const double w = std::max(1e-3 * h, 4 * std::fabs(x) * 1e-16);
+  double dl = 0, dr = 0;
+  if (!derivative(x - w, dl) || !derivative(x + w, dr) || !(dl < 0 && dr > 0)) return;
+  int count = 0;
+  const double xp = bisect(derivative, x - w, dl, x + w, dr, count);
+  double gp = 0;
+  if (!g(xp, gp) || !std::isfinite(gp)) return;
+  if (gp <= gx + 4 * 2.220446049250313e-16 * std::fabs(gx)) {
+    x = xp;
+    gx = gp;
+  }
+}
+
 // The smallest value of g near x0: a pattern walk with a step of a tenth of
 // a pixel (reversing and shrinking tenfold when neither side improves), then
 // a golden-section search of the last bracket. Points where g fails count as
@@ -117,7 +145,9 @@ bool walkToMinimum(const Function& g, double x0, double h, double& x, double& gx
       gd = value(d);
     }
   }
-  return std::isfinite(gx);
+  if (!std::isfinite(gx)) return false;
+  polishExtremum(g, h, x, gx);
+  return true;
 }
 
 bool refineExtremum(const Function& f, double x0, double h, bool maximum, double& x, double& y) {

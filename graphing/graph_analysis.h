@@ -10,9 +10,12 @@
 // - A candidate is refined numerically only when the user taps or selects
 //   it. The refinement walks from the candidate with a step of a tenth of a
 //   pixel that shrinks tenfold, then polishes to the precision of doubles:
-//   bisection once a zero or an intersection is bracketed, a golden-section
-//   search around an extremum. Every loop is bounded by kRefineLimit
-//   iterations; a refinement that fails selects nothing.
+//   bisection once a zero or an intersection is bracketed; around an
+//   extremum a golden-section search, then bisection of the sign change of
+//   a fourth-order difference quotient (the values alone are flat to
+//   rounding over about 1e-8 of x; this places a smooth extremum to about
+//   1e-13). Every loop is bounded by kRefineLimit iterations; a refinement
+//   that fails selects nothing.
 // - A "zero" that does not cross the axis (the curve only touches it) is
 //   refined as an extremum and accepted only when the curve really reaches
 //   the axis there; likewise two curves that only come close do not

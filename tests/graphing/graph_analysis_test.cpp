@@ -130,7 +130,8 @@ std::vector<OracleRow> readOracle() {
 // Every candidate is refined; the refined points must be exactly the
 // oracle's points: each found, none extra. Zeros and intersections that
 // cross are exact to a few units in the last place; extrema and touching
-// points are as exact as the function values allow (about 1e-8 in x).
+// points, where the values are flat to rounding over about 1e-8 of x, to
+// 1e-12 (their derivative's sign change is bisected).
 TEST(GraphAnalysisTest, RefinedPointsMatchTheOracle) {
   const std::vector<OracleRow> rows = readOracle();
   ASSERT_GE(rows.size(), 20u);
@@ -172,7 +173,7 @@ TEST(GraphAnalysisTest, RefinedPointsMatchTheOracle) {
     };
     auto close = [&](std::pair<double, double> got, std::pair<double, double> want) {
       const bool exact = (kind == AnalysisKind::Zero || kind == AnalysisKind::Intersection) && crosses(want.first);
-      const double xTol = exact ? 4e-15 * std::max(1.0, std::fabs(want.first)) : 1e-7;
+      const double xTol = exact ? 4e-15 * std::max(1.0, std::fabs(want.first)) : 1e-12 * std::max(1.0, std::fabs(want.first));
       const double yTol = exact ? 4e-15 * std::max(1.0, std::fabs(want.second)) : 1e-13 * std::max(1.0, std::fabs(want.second));
       return std::fabs(got.first - want.first) <= xTol && std::fabs(got.second - want.second) <= yTol;
     };

@@ -148,11 +148,14 @@ void GraphScreen::openAnalysisMenu() {
   const GraphAnalysis& a = view.analysis;
   auto mark = [](bool on, const char16_t* label) { return WString(on ? u"\u2713 " : u"   ") + label; };
   const bool canCopy = a.hasSelection() || (view.tool == GraphTool::Trace && view.trace.hasPoint());
+  // Only function curves are analysed; intersections need two of them.
+  size_t functions = 0;
+  for (const auto& item : view.items) functions += item->kind() == PlotKind::Function;
   std::vector<MenuItem> items = {
-      {mark(a.minima, u"Minima"), kMenuMinima},
-      {mark(a.maxima, u"Maxima"), kMenuMaxima},
-      {mark(a.zeros, u"Zeros"), kMenuZeros},
-      {mark(a.intersections, u"Intersections"), kMenuIntersections, view.items.size() > 1},
+      {mark(a.minima, u"Minima"), kMenuMinima, functions > 0},
+      {mark(a.maxima, u"Maxima"), kMenuMaxima, functions > 0},
+      {mark(a.zeros, u"Zeros"), kMenuZeros, functions > 0},
+      {mark(a.intersections, u"Intersections"), kMenuIntersections, functions > 1},
       {u"", 0},
       {u"Copy Result", kMenuCopy, canCopy},
       {u"", 0},
