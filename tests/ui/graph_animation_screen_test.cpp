@@ -54,3 +54,26 @@ TEST_F(GraphAnimationTest, GraphsWithoutAnimationDoNotTick) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+class EntryMenuPlotTest : public ScreenFixture {
+ protected:
+  EntryMenuPlotTest() : ScreenFixture("vantrel-entry-menu-plot", 240, 240) { run(); }
+};
+
+TEST_F(EntryMenuPlotTest, ThePlotItemGraphsTheEntryAsThePlotKeyDoes) {
+  type("x^2+y^2=4");
+  m_screen->pressSoftKey(u"Entry");
+  ASSERT_TRUE(m_screen->menu().isOpen());
+  EXPECT_EQ(m_screen->menu().items().front().label, u"Plot");
+  m_screen->runCommand(m_screen->menu().items().front().command);
+  auto* graph = dynamic_cast<GraphScreen*>(m_screen->topView());
+  ASSERT_NE(graph, nullptr);
+  // Smart Solve is off for the Plot key: the equation is an implicit graph.
+  EXPECT_EQ(graph->title(), u"Implicit 2D");
+}
+
+}  // namespace
+}  // namespace vantrel

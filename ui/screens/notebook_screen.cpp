@@ -541,6 +541,7 @@ void NotebookScreen::openEntryMenu() {
   Entry* e = list.selectedEntry();
   bool many = list.count() > 1;
   std::vector<MenuItem> items = {
+      {u"Plot", Command::PlotEntry, e != nullptr},
       {u"Copy Result", Command::CopyResult, e && e->evaluated},
       {u"Copy Result as LaTeX", Command::CopyResultLatex, e && e->evaluated && e->view && !e->view->latex().empty()},
       {u"", 0},
@@ -718,6 +719,7 @@ void NotebookScreen::runCommand(int command) {
       syncEditor(true);
       break;
     case Command::InsertTextEntry: m_app.insertEntry(EntryType::Text); break;
+    case Command::PlotEntry: pressSoftKey(u"Plot"); break;
     case Command::DeleteEntry: m_app.deleteEntry(); break;
     case Command::CutEntry: m_app.cutEntry(); break;
     case Command::CopyEntry: m_app.copyEntry(); break;

@@ -72,6 +72,7 @@ inline constexpr int ShowKeypad = 40101;  // shows or hides the keypad
 inline constexpr int OpenCatalog = 40102; // opens the catalog
 inline constexpr int InsertScriptEntry = 40110;
 inline constexpr int InsertTextEntry = 40111;
+inline constexpr int PlotEntry = 40112;  // the "Plot" key on the selected entry
 inline constexpr int CopyResultLatex = 40103;  // the selected entry's result as LaTeX
 // 41000 + k: a new entry of graph page kind k (PageKind) before the selected one.
 inline constexpr int InsertGraphEntry = 41000;
