@@ -52,6 +52,8 @@ class GraphScreen final : public ModalView {
   void paint(FrameBuffer& fb, const Theme& theme) override;
   bool handleEvent(const InputEvent& e) override;
   WString title() const override { return m_page->title(); }
+  std::optional<Rect> pageRect() const override { return m_page->view().canvas(); }
+  bool animated() const override { return m_page->usesTime() && !m_page->view().paused; }
 
   GraphPage2D& page() { return *m_page; }
   ValueTable& table() { return m_table; }

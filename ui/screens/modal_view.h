@@ -11,6 +11,8 @@
 #include "core/wstring.h"
 #include "ui/toolkit/control.h"
 
+#include <optional>
+
 namespace vantrel {
 
 class ModalView : public Control {
@@ -19,6 +21,14 @@ class ModalView : public Control {
   virtual bool closeRequested() const { return false; }
   // Shown in the window title after the notebook's title; empty for none.
   virtual WString title() const { return {}; }
+  // The page a screenshot keeps when it is cropped (a graph's canvas);
+  // nothing when the view has no page to crop to.
+  virtual std::optional<Rect> pageRect() const { return std::nullopt; }
+  // Whether the picture moves from frame to frame (an animation), so that a
+  // capture may take several images.
+  virtual bool animated() const { return false; }
+  // Completes progressive work (rows still being computed) before a capture.
+  virtual void finishPicture() {}
 };
 
 }  // namespace vantrel

@@ -1,6 +1,8 @@
 // NotebookScreen: input handling, soft keys, menus and commands.
 #include "ui/screens/notebook_screen.h"
 
+#include "ui/screens/screenshot.h"
+
 #include "ui/screens/graph_screen.h"
 #include "ui/screens/graph_screen_page.h"
 #include "graphing/graph_page3d.h"
@@ -672,16 +674,24 @@ void NotebookScreen::applyKeypadKey() {
 }
 
 std::string NotebookScreen::captureScreenshot() {
-  // Draw what the user sees without the menu that chose the command.
-  render();
-  std::optional<Rect> crop;
-  if (m_app.settings().autoCrop && !modalOpen()) {
-    int bottom = std::max(1, contentBottom());
-    crop = Rect{0, 0, m_fb.width(), bottom};
+  ModalView* page = topView();
+  if (page) page->finishPicture();
+  const int count = imagesPerCapture(m_app.settings().multipleCaptures, page);
+  std::string first;
+  for (int n = 1; n <= count; ++n) {
+    // Draw what the user sees without the menu that chose the command; an
+    // animation moves on by one frame per image.
+    m_captureTitle = captureTitle(n, count);
+    render();
+    const std::optional<Rect> crop =
+        screenshotCrop(m_app.settings().autoCrop, panelsOpen(), page, m_fb.width(), contentBottom());
+    FilePath path = m_app.nextScreenshotPath();
+    if (!savePng(path.string(), m_fb, crop)) break;
+    if (first.empty()) first = path.string();
   }
-  FilePath path = m_app.nextScreenshotPath();
-  if (!savePng(path.string(), m_fb, crop)) return {};
-  return path.string();
+  m_captureTitle.clear();
+  render();
+  return first;
 }
 
 void NotebookScreen::runCommand(int command) {

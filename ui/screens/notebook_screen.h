@@ -124,9 +124,11 @@ class NotebookScreen {
 
   FrameBuffer& frameBuffer() { return m_fb; }
   const TextEditor& editor() const { return m_editor; }
-  bool modalOpen() const {
+  bool modalOpen() const { return panelsOpen() || !m_views.empty(); }
+  // Whether a menu, dialog, message box or panel is open over the screen.
+  bool panelsOpen() const {
     return m_messageBox.isOpen() || m_fileDialog.isOpen() || m_menu.isOpen() || m_options.isOpen() ||
-           m_catalog.isOpen() || m_tutorialList.isOpen() || !m_views.empty();
+           m_catalog.isOpen() || m_tutorialList.isOpen();
   }
 
   // The stack of full-window views over the notebook. A pushed view takes
@@ -227,6 +229,7 @@ class NotebookScreen {
   std::vector<std::unique_ptr<ModalView>> m_views;
   int m_plotEntryId = -1;   // the entry whose graph was opened last
   uint64_t m_lastTick = 0;  // the last animation step
+  WString m_captureTitle;  // " - Image: n/N" while a capture is taken
   const CatalogSource* m_catalogSource = nullptr;
   FileTask m_fileTask = FileTask::None;
   std::vector<EntryBox> m_boxes;

@@ -244,6 +244,7 @@ void NotebookScreen::render() {
   m_messageBox.paint(m_fb, m_theme);
   WString title = m_app.title();
   if (ModalView* view = topView(); view && !view->title().empty()) title += u" - " + view->title();
+  title += m_captureTitle;
   if (title != m_title) {
     m_title = title;
     m_window.setTitle(title);
