@@ -65,6 +65,8 @@ class FractalView {
   const WString& formula() const { return m_formula; }
   int power() const { return m_power; }
   Kernel kernel() const { return m_kernel; }
+  // Whether the formula compiled (the page has a picture to draw).
+  bool compiled() const { return !m_program.empty(); }
 
   void setWindow(const FractalWindow& window);
   const FractalWindow& window() const { return m_window; }

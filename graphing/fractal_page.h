@@ -39,7 +39,7 @@ class FractalPage final : public GraphPage {
   const WString& title() const override { return m_title; }
   bool plotExpression(const Expr* e, WString& error) override;
   bool setWindow(WChar, int, const std::vector<double>&) override { return false; }
-  int itemCount() const override { return m_view.kernel() == FractalView::Kernel::None ? 0 : 1; }
+  int itemCount() const override { return m_view.compiled() ? 1 : 0; }
   void setCanvas(const Rect& canvas) override;
   Rect canvas() const override { return m_canvas; }
   void paint(FrameBuffer& fb, Font* font) override;

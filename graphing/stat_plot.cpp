@@ -51,7 +51,7 @@ bool copyStatItem(T& self, const PlotItem& other) {
 }
 
 // A small filled square marking a data point.
-void drawMark(FrameBuffer& frame, int x, int y, Colour colour) { frame.fillRect(x - 1, y - 1, 3, 3, colour); }
+void drawMark(FrameBuffer& frame, int x, int y, Colour colour) { frame.fillRect(x - 2, y - 2, 5, 5, colour); }
 
 }  // namespace
 
@@ -64,6 +64,8 @@ bool readStatData(const Expr* e, std::vector<StatSeries>& out) {
     if (e->count == 1) return readStatData(e->child(0), out);
     for (uint32_t i = 0; i < e->count; ++i) elements.push_back(e->child(i));
   } else if (e->is(ExprKind::List)) {
+    // A list around one list (the data left by ListPlot(data, box)) is that list.
+    if (e->count == 1 && e->child(0)->is(ExprKind::List)) return readStatData(e->child(0), out);
     for (uint32_t i = 0; i < e->count; ++i) elements.push_back(e->child(i));
   } else {
     return false;

@@ -28,6 +28,12 @@ void PageScreen::paint(FrameBuffer& fb, const Theme& theme) {
   }
 }
 
+void PageScreen::finishPicture() {
+  // Bounded, so that a page that never settles cannot hold the capture.
+  for (int step = 0; step < 100000 && m_page->advance(); ++step) {
+  }
+}
+
 bool PageScreen::handleEvent(const InputEvent& e) { return m_page->handleEvent(e); }
 
 }  // namespace vantrel

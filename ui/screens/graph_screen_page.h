@@ -27,6 +27,9 @@ class PageScreen final : public ModalView {
   void paint(FrameBuffer& fb, const Theme& theme) override;
   bool handleEvent(const InputEvent& e) override;
   WString title() const override { return m_page->title(); }
+  std::optional<Rect> pageRect() const override { return m_page->canvas(); }
+  // Progressive pictures are finished before a capture.
+  void finishPicture() override;
 
   GraphPage& page() { return *m_page; }
   // True when the page still has work and wants another frame soon.
