@@ -60,6 +60,9 @@ Expr* part(Expr* call);
 Expr* variables(Expr* call);
 Expr* sumOfList(Expr* call);
 Expr* length(Expr* call);
+// Head(a) and Operands(a): the shape of a tree, for library scripts.
+Expr* head(Expr* call);
+Expr* operands(Expr* call);
 Expr* size(Expr* call);
 Expr* filledMatrix(Expr* call);
 Expr* listOf(Expr* call);

@@ -292,6 +292,10 @@ Expr* dispatchBuiltin(Expr* call) {
       return joinedString(call);
     case FunctionId::Length:
       return length(call);
+    case FunctionId::Head:
+      return head(call);
+    case FunctionId::Operands:
+      return operands(call);
     case FunctionId::Table:
       return table(call);
     case FunctionId::Size:
