@@ -938,9 +938,15 @@ bool ScriptVm::callNamed(WStringView name, int order, Expr* c, Run& r) {
   if (CodeFunction* f = codeFileRegistry().find(name, argc)) {
     if (!codeFileRegistry().ensureLoaded(*f)) return false;
     Expr* value = f->vm->callAsFunction(c, r.variables);
-    if (!value) return false;
-    r.stack.push_back(value);
-    return true;
+    if (value) {
+      r.stack.push_back(value);
+      return true;
+    }
+    // A code-file function that finds no answer ("Limit" of a limit it cannot
+    // take) gives nothing without an error. Typed in an entry, the call then
+    // stays as typed; inside functions nothing ends the run, as functions of
+    // the library expect of their helpers.
+    if (errorRecord().hasError() || evalState().runLevel > 1) return false;
   }
   if (order < 0) {
     r.stack.push_back(c);
