@@ -33,6 +33,13 @@ bool parseConstant(WStringView text, double& out) {
 
 bool validPoints(double v) { return v >= 1 && v <= kMaxAxisPoints && v == std::floor(v); }
 
+// A window range the view can map: increasing, with a finite span.
+bool rangeUsable(double lo, double hi) { return hi > lo && std::isfinite(hi - lo); }
+
+bool windowUsable(const Window3D& w) {
+  return rangeUsable(w.xMin, w.xMax) && rangeUsable(w.yMin, w.yMax) && rangeUsable(w.zMin, w.zMax);
+}
+
 bool isRealList(const Expr* e, std::vector<double>& out) {
   if (!e || !e->is(ExprKind::List) || e->count == 0) return false;
   out.clear();
@@ -228,7 +235,7 @@ bool GraphPage3D::setWindow(WChar letter, int axisIndex, const std::vector<doubl
   r.letters[axisIndex] = letter;
   if (m_kind == PageKind::Function3D) {
     // The axis range is the window of that axis, which must not be empty.
-    if (!(v[1] > v[0])) return false;
+    if (!rangeUsable(v[0], v[1])) return false;
     if (axisIndex == 0) r.window.xMin = v[0], r.window.xMax = v[1];
     else r.window.yMin = v[0], r.window.yMax = v[1];
   }
@@ -297,7 +304,7 @@ bool GraphPage3D::setRecordValues(const std::vector<double>& v) {
     if (!whole(v[size_t(k)], 0, 0xFFFFFF)) return false;
   }
   const Window3D w{v[0], v[1], v[2], v[3], v[4], v[5]};
-  if (!(w.xMax > w.xMin && w.yMax > w.yMin && w.zMax > w.zMin)) return false;
+  if (!windowUsable(w)) return false;
   GraphPage3DRecord r;
   r.window = w;
   r.tStart = v[6], r.tEnd = v[7], r.tStep = v[8];
@@ -347,7 +354,7 @@ bool GraphPage3D::setField(size_t index, WStringView text) {
   double* window[6] = {&w.xMin, &w.xMax, &w.yMin, &w.yMax, &w.zMin, &w.zMax};
   if (index < 6) {
     *window[index] = v;
-    if (!(w.xMax > w.xMin && w.yMax > w.yMin && w.zMax > w.zMin)) return false;
+    if (!windowUsable(w)) return false;
     if (m_kind == PageKind::Function3D) r.aMin = w.xMin, r.aMax = w.xMax, r.bMin = w.yMin, r.bMax = w.yMax;
   } else {
     const WString& label = current[index].label;

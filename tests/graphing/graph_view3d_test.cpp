@@ -353,6 +353,12 @@ TEST(GraphPage3D, ItemsWindowsAndRecord) {
   EXPECT_TRUE(function.setField(6, u"12"));
   EXPECT_FALSE(function.setField(6, u"0"));
   EXPECT_FALSE(function.setField(0, u"9"));  // x-min above x-max
+  // A span beyond the doubles is refused too, so record and view agree.
+  EXPECT_TRUE(function.setField(4, WString(u"-1") + CharCode::ExponentSign + u"308"));
+  EXPECT_FALSE(function.setField(5, WString(u"1.7") + CharCode::ExponentSign + u"308"));
+  EXPECT_EQ(function.record().window.zMax, 5);
+  EXPECT_EQ(function.view().window().zMin, -1e308);
+  EXPECT_FALSE(function.setWindow(u'x', 0, {-1e308, 1e308}));
 
   // The record round-trips through numbers; broken values are refused.
   function.view().angleY = 123;
