@@ -14,6 +14,7 @@ namespace {
 // Integration and limits share one family of ids.
 Expr* integrationAndLimitsFamily(Expr* call) {
   switch (call->tag) {
+    case FunctionId::Integrate:
     case FunctionId::SimpleIntegrate:
     case FunctionId::NIntegrate:
       return integrationFamily(call);

@@ -2,6 +2,7 @@
 
 #include "algebra/approximate.h"
 #include "algebra/builtin_internal.h"
+#include "algebra/builtin_hooks.h"
 #include "algebra/canonical_form.h"
 #include "algebra/dispatch_builtin.h"
 #include "core/error_record.h"
@@ -58,6 +59,14 @@ std::optional<Complex> complexValue(const Expr* e) {
 
 bool containsNonFinite(const Expr* e);
 
+bool containsLimitCall(const Expr* e) {
+  if (e->kind == ExprKind::Call && (e->tag == FunctionId::SimpleLimit || isUserCall(e))) return true;
+  for (uint32_t i = 0; i < e->count; ++i) {
+    if (containsLimitCall(e->child(i))) return true;
+  }
+  return false;
+}
+
 // F at a bound: the substituted value, or where that has none (0·ln 0,
 // ∞ − ∞) the one-sided limit from inside the interval by SimpleLimit.
 Expr* boundValue(const Expr* antiderivative, WStringView x, const Expr* bound, int side) {
@@ -74,12 +83,21 @@ Expr* boundValue(const Expr* antiderivative, WStringView x, const Expr* bound, i
   if (!limit->child(0) || !limit->child(2)) return value;
   const bool hadError = errorRecord().hasError();
   Expr* r = dispatchBuiltin(limit);
+  if (!r && !errorRecord().hasError()) {
+    // The library's Limit, with the same arguments.
+    Expr* arguments = list(limit->count);
+    for (uint32_t i = 0; i < arguments->count && i < limit->count; ++i) arguments->children[i] = limit->child(i);
+    r = callLibraryFunction(u"Limit", arguments);
+  }
   if (!hadError && errorRecord().hasError()) {
     // A limit that is not there only leaves this bound without a value.
     if (errorRecord().state() != ErrorState::Cancelled) errorRecord().clear();
     return value;
   }
-  return r ? canonicalize(r) : value;
+  if (r) r = canonicalize(r);
+  // Only a value counts: a limit left standing is no value of the bound.
+  if (!r || containsNonFinite(r) || containsLimitCall(r)) return value;
+  return r;
 }
 
 // F(b) − F(a), canonical.
@@ -390,9 +408,16 @@ Expr* definiteIntegral(const Expr* f, WStringView x, const Expr* a, const Expr* 
 
 Expr* integrationFamily(Expr* call) {
   const uint8_t id = call->tag;
-  if (id != FunctionId::SimpleIntegrate && id != FunctionId::NIntegrate) return nullptr;
+  if (id != FunctionId::SimpleIntegrate && id != FunctionId::NIntegrate && id != FunctionId::Integrate) return nullptr;
+  if (call->count == 0) return nullptr;
   Expr* f = call->child(0);
-  if (id == FunctionId::SimpleIntegrate && call->count == 2) {
+  // Integrate(f): in the only variable of f (the library reports the rest).
+  if (id == FunctionId::Integrate && call->count == 1) {
+    WString x;
+    if (!findSingleVariable(f, x)) return nullptr;
+    return integrateWithRewrites(f, x.empty() ? WString(u"x") : x);
+  }
+  if (id != FunctionId::NIntegrate && call->count == 2) {
     if (call->child(1)->kind != ExprKind::Symbol) return nullptr;
     const WString x(call->child(1)->nameView());
     return integrateWithRewrites(f, x);
