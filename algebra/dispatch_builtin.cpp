@@ -4,6 +4,7 @@
 #include "algebra/builtin_internal.h"
 #include "algebra/matrix_functions.h"
 #include "algebra/series.h"
+#include "algebra/trig_simplify.h"
 #include "core/error_record.h"
 #include "core/expr_builders.h"
 #include "core/function_id.h"
@@ -259,7 +260,7 @@ Expr* dispatchBuiltin(Expr* call) {
     case FunctionId::Date:
       return date(call);
     case FunctionId::Simplify:
-      return argc == 1 ? call->child(0) : nullptr;
+      return argc == 1 ? simplifyTrigonometric(call->child(0)) : nullptr;
     case FunctionId::Left:
     case FunctionId::Right:
       return equationSide(call);
