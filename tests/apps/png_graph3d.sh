@@ -8,44 +8,12 @@ cli="$1"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 
-# Prints the size of an 8-bit RGB PNG, its surface pixels (strongly blue or
-# red, little green: the default gradient shaded) and its pixels that are
-# not the white background.
+# Prints the size of a PNG, its surface pixels (strongly blue or red, little
+# green: the default gradient shaded) and its pixels that are not the white
+# background.
 stats() {
-  python3 - "$1" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-w, h, depth, colour = struct.unpack(">IIBB", data[16:26])
-assert depth == 8 and colour == 2, "not 8-bit RGB"
-pos, idat = 8, b""
-while pos < len(data):
-    n = struct.unpack(">I", data[pos:pos + 4])[0]
-    if data[pos + 4:pos + 8] == b"IDAT":
-        idat += data[pos + 8:pos + 8 + n]
-    pos += 12 + n
-raw, prev, stride = zlib.decompress(idat), bytearray(w * 3), w * 3
-surface = drawn = 0
-for y in range(h):
-    f = raw[y * (stride + 1)]
-    line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - 3] if i >= 3 else 0
-        b, c = prev[i], (prev[i - 3] if i >= 3 else 0)
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    for x in range(w):
-        r, g, b = line[3 * x:3 * x + 3]
-        surface += g < 40 and max(r, b) > 90
-        drawn += min(r, g, b) < 200
-    prev = line
-print(w, h, surface, drawn)
-PY
+  read -r w h < <(python3 "$(dirname "$0")/png_pixels.py" size "$1")
+  echo "$w $h $(python3 "$(dirname "$0")/png_pixels.py" count "$1" surface drawn)"
 }
 
 "$cli" --png "$dir/surface.png" --size 240x180 -e 'Plot3D(sin(x)*cos(y))'

@@ -7,17 +7,7 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 
 # Prints "width height" of a PNG file, or fails when it is not a PNG.
-png_size() {
-  python3 - "$1" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-assert data[12:16] == b"IHDR"
-w, h, depth, colour = struct.unpack(">IIBB", data[16:26])
-assert depth == 8 and colour == 2, "not 8-bit RGB"
-print(w, h)
-PY
-}
+png_size() { python3 "$(dirname "$0")/png_pixels.py" size "$1"; }
 
 "$cli" --png "$dir/one.png" -e '(x^2+1)/(x-1)+√(2)'
 read -r w h < <(png_size "$dir/one.png")

@@ -23,67 +23,31 @@ capture() {  # the program's next screenshot, its path in $png
   shot=$((shot + 1))
 }
 
-# count PNG WHAT: pixels of the highlight green (what=green) or the dark
-# pixels of the cross and text (what=dark) in the middle band of the canvas.
-count() {
-  python3 - "$1" "$2" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-pos, idat = 8, b""
-while pos < len(data):
-    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    if kind == b"IHDR":
-        w, h, depth, colour = struct.unpack(">IIBB", data[pos + 8:pos + 18])
-        assert depth == 8 and colour == 2
-    if kind == b"IDAT":
-        idat += data[pos + 8:pos + 8 + n]
-    pos += 12 + n
-raw, stride, prev, count = zlib.decompress(idat), w * 3, bytearray(w * 3), 0
-for y in range(h):
-    f = raw[y * (stride + 1)]
-    line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - 3] if i >= 3 else 0
-        b, c = prev[i], (prev[i - 3] if i >= 3 else 0)
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    for x in range(w):
-        r, g, bl = line[3 * x], line[3 * x + 1], line[3 * x + 2]
-        if sys.argv[2] == "green":
-            count += g > 200 and r < 60 and bl < 60
-    prev = line
-print(count)
-PY
-}
+# Pixels of the highlight green in a screenshot.
+green_pixels() { python3 "$(dirname "$0")/png_pixels.py" count "$1" green; }
 
 xdotool type --delay 30 "Plot(x^2-4)"
 xdotool key --delay 50 Return
 sleep 0.8
 capture; plain="$png"
-[ "$(count "$plain" green)" -eq 0 ] || { echo "highlight green before any analysis"; exit 1; }
+[ "$(green_pixels "$plain")" -eq 0 ] || { echo "highlight green before any analysis"; exit 1; }
 
 xdotool type --delay 50 "z"
 sleep 0.5
 capture; first="$png"
-green=$(count "$first" green)
+green=$(green_pixels "$first")
 [ "$green" -gt 100 ] || { echo "no label of the selected zero ($green green pixels)"; exit 1; }
 
 xdotool key Right
 sleep 0.5
 capture; second="$png"
-[ "$(count "$second" green)" -gt 100 ] || { echo "the label went away on Right"; exit 1; }
+[ "$(green_pixels "$second")" -gt 100 ] || { echo "the label went away on Right"; exit 1; }
 cmp -s "$first" "$second" && { echo "Right did not select the other zero"; exit 1; }
 
 xdotool type --delay 50 "z"
 sleep 0.5
 capture; off="$png"
-[ "$(count "$off" green)" -eq 0 ] || { echo "the label stayed after switching zeros off"; exit 1; }
+[ "$(green_pixels "$off")" -eq 0 ] || { echo "the label stayed after switching zeros off"; exit 1; }
 cmp -s "$plain" "$off" || { echo "markers stayed after switching zeros off"; exit 1; }
 
 xdotool key --delay 80 Tab Tab

@@ -23,43 +23,7 @@ capture() {  # capture N: the program's screenshot number N
 
 # Counts the pixels of the surface (strongly blue or red: the two colours of
 # its gradient, shaded) and of the x axis (pure green) in a screenshot.
-count() {
-  python3 - "$1" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-pos, idat = 8, b""
-while pos < len(data):
-    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    if kind == b"IHDR":
-        w, h, depth, colour = struct.unpack(">IIBB", data[pos + 8:pos + 18])
-        assert depth == 8 and colour == 2
-    if kind == b"IDAT":
-        idat += data[pos + 8:pos + 8 + n]
-    pos += 12 + n
-raw, stride, prev = zlib.decompress(idat), w * 3, bytearray(w * 3)
-surface = axis = 0
-for y in range(h):
-    f = raw[y * (stride + 1)]
-    line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - 3] if i >= 3 else 0
-        b, c = prev[i], (prev[i - 3] if i >= 3 else 0)
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    for x in range(w):
-        r, g, b = line[3 * x], line[3 * x + 1], line[3 * x + 2]
-        if g < 40 and max(r, b) > 90: surface += 1
-        if g > 200 and r < 40 and b < 40: axis += 1
-    prev = line
-print(surface, axis)
-PY
-}
+count() { python3 "$(dirname "$0")/png_pixels.py" count "$1" surface axis; }
 
 xdotool type --delay 30 "Plot3D(sin(x)*cos(y))"
 xdotool key --delay 50 Return

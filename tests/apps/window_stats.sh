@@ -20,42 +20,16 @@ capture() {  # capture N: the program's screenshot number N
   return 0
 }
 
-# Prints facts about a screenshot: "bars N" (runs of columns holding red) or
+# Prints facts about a screenshot: "bars N" (runs of columns holding blue) or
 # "fractal BLACK COLOURS" (black pixels and distinct colours).
 inspect() {
-  python3 - "$1" "$2" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-pos, idat = 8, b""
-while pos < len(data):
-    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    if kind == b"IHDR":
-        w, h, depth, colour = struct.unpack(">IIBB", data[pos + 8:pos + 18])
-        assert depth == 8 and colour == 2
-    if kind == b"IDAT":
-        idat += data[pos + 8:pos + 8 + n]
-    pos += 12 + n
-raw, stride, prev, rows = zlib.decompress(idat), w * 3, bytearray(w * 3), []
-for y in range(h):
-    f = raw[y * (stride + 1)]
-    line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - 3] if i >= 3 else 0
-        b, c = prev[i], (prev[i - 3] if i >= 3 else 0)
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    rows.append(line)
-    prev = line
-px = lambda x, y: tuple(rows[y][3 * x:3 * x + 3])
+  PYTHONPATH="$(dirname "$0")" python3 - "$1" "$2" <<'PY'
+import sys
+from png_pixels import read, runs, COLOURS
+image = read(sys.argv[1])
+w, h, px = image.width, image.height, image.pixel
 if sys.argv[2] == "bars":
-    red = [any(px(x, y)[2] > 200 and px(x, y)[0] < 60 and px(x, y)[1] < 60 for y in range(h)) for x in range(w)]
-    print(sum(1 for x in range(w) if red[x] and (x == 0 or not red[x - 1])))
+    print(len(runs([image.count(COLOURS["blue"], x, 0, x + 1) > 0 for x in range(w)])))
 else:
     black = sum(1 for x in range(0, w, 2) for y in range(0, h, 2) if px(x, y) == (0, 0, 0))
     colours = len({px(x, y) for x in range(0, w, 2) for y in range(0, h, 2)})

@@ -27,38 +27,15 @@ capture() {  # capture N: the program's screenshot number N (counted from 0 in e
 # Rows of the screenshot's left half drawn in the panel's frame colour
 # (the line at the panel's top and its bold title "Tutorial: Basics").
 panel_rows() {
-  python3 - "$1" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-pos, idat = 8, b""
-while pos < len(data):
-    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    if kind == b"IHDR":
-        w, h, depth, colour = struct.unpack(">IIBB", data[pos + 8:pos + 18])
-        assert depth == 8 and colour == 2
-    if kind == b"IDAT":
-        idat += data[pos + 8:pos + 8 + n]
-    pos += 12 + n
-raw, stride, prev = zlib.decompress(idat), w * 3, bytearray(w * 3)
+  PYTHONPATH="$(dirname "$0")" python3 - "$1" <<'PY'
+import sys
+from png_pixels import read
+image = read(sys.argv[1])
+w, h = image.width, image.height
+frame = lambda p: abs(p[0] - 40) < 12 and abs(p[1] - 90) < 12 and abs(p[2] - 200) < 12
 line_rows, title_pixels = 0, 0
 for y in range(h):
-    f = raw[y * (stride + 1)]
-    line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - 3] if i >= 3 else 0
-        b = prev[i]
-        c = prev[i - 3] if i >= 3 else 0
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    prev = line
-    blue = sum(1 for x in range(w * 2 // 5)
-               if abs(line[3 * x] - 40) < 12 and abs(line[3 * x + 1] - 90) < 12 and abs(line[3 * x + 2] - 200) < 12)
+    blue = image.count(frame, 0, y, w * 2 // 5, y + 1)
     if blue >= w * 2 // 5 - 2: line_rows += 1
     elif y > h // 3: title_pixels += blue
 print(line_rows, title_pixels)

@@ -31,46 +31,12 @@ for _ in $(seq 200); do [ -s "$shot" ] && break; sleep 0.1; done
 # it, the value 12412 rather than the entry's text: both halves of the first entry must hold dark (text) pixels, or only the
 # left one when the entry was not evaluated ($2 = "no-result").
 check_shot() {
-python3 - "$1" "${2:-result}" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-pos, idat, width, height = 8, b"", 0, 0
-while pos < len(data):
-    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + length]
-    if kind == b"IHDR":
-        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-        assert depth == 8 and colour == 2, "expected 8-bit RGB"
-    elif kind == b"IDAT":
-        idat += body
-    pos += 12 + length
-raw = zlib.decompress(idat)
-stride = width * 3
-rows, prev = [], bytearray(stride)
-for y in range(height):
-    f = raw[y * (stride + 1)]
-    line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - 3] if i >= 3 else 0
-        b = prev[i]
-        c = prev[i - 3] if i >= 3 else 0
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    rows.append(line)
-    prev = line
-def dark(x0, x1, y0, y1):
-    n = 0
-    for y in range(y0, min(y1, height)):
-        for x in range(x0, min(x1, width)):
-            r, g, b = rows[y][3 * x:3 * x + 3]
-            n += r < 80 and g < 80 and b < 80
-    return n
+PYTHONPATH="$(dirname "$0")" python3 - "$1" "${2:-result}" <<'PY'
+import sys
+from png_pixels import read, COLOURS
+image = read(sys.argv[1])
+width, height = image.width, image.height
+dark = lambda x0, x1, y0, y1: image.count(COLOURS["dark"], x0, y0, x1, y1)
 print(f"screenshot {width}x{height}")
 assert width >= 240, f"width {width}"
 assert 40 <= height <= 700, f"cropped height {height}"
@@ -80,7 +46,7 @@ print(f"dark pixels: input {left}, result {right}")
 assert left > 30, "the entry's text is missing"
 def ink_width(x0, x1, y0, y1):
     xs = [x for y in range(y0, min(y1, height)) for x in range(x0, min(x1, width))
-          if max(rows[y][3 * x:3 * x + 3]) < 80]
+          if COLOURS["dark"](image.pixel(x, y))]
     return max(xs) - min(xs) + 1 if xs else 0
 if sys.argv[2] == "result":
     assert right > 30, "the result is missing"
