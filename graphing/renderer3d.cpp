@@ -185,6 +185,16 @@ void Renderer3D::transformVertices(size_t count, const uint16_t* indices) {
   const auto& cosine = cosineTable();
   const int ix = degreeIndex(m_angle[0]), iy = degreeIndex(m_angle[1]), iz = degreeIndex(m_angle[2]);
   const int64_t sx = sine[ix], cx = cosine[ix], sy = sine[iy], cy = cosine[iy], sz = sine[iz], cz = cosine[iz];
+  // About x, then y, then z; every product shifted right by 10.
+  auto rotated = [&](const int32_t* v, int64_t out[3]) {
+    const int64_t x = v[0], y = v[1], z = v[2];
+    const int64_t y1 = ((y * cx) >> 10) - ((z * sx) >> 10);
+    const int64_t z1 = ((z * cx) >> 10) + ((y * sx) >> 10);
+    const int64_t x2 = ((x * cy) >> 10) + ((z1 * sy) >> 10);
+    out[2] = ((z1 * cy) >> 10) - ((x * sy) >> 10);
+    out[0] = ((x2 * cz) >> 10) - ((y1 * sz) >> 10);
+    out[1] = ((x2 * sz) >> 10) + ((y1 * cz) >> 10);
+  };
   const int64_t height = m_viewHeight;
   const int64_t centreX = m_viewLeft + m_viewWidth / 2;
   const int64_t centreY = m_viewTop + m_viewHeight / 2;
@@ -193,18 +203,19 @@ void Renderer3D::transformVertices(size_t count, const uint16_t* indices) {
     if (i >= m_vertexCount || m_stamp[i] == m_drawStamp) continue;
     m_stamp[i] = m_drawStamp;
     Transformed& t = m_transformed[i];
-    const int32_t* v = m_vertices + size_t(i) * 3;
-    int64_t x = v[0], y = v[1], z = v[2];
-    // About x, then y, then z; every product shifted right by 10.
-    const int64_t y1 = ((y * cx) >> 10) - ((z * sx) >> 10);
-    const int64_t z1 = ((z * cx) >> 10) + ((y * sx) >> 10);
-    const int64_t x2 = ((x * cy) >> 10) + ((z1 * sy) >> 10);
-    const int64_t z2 = ((z1 * cy) >> 10) - ((x * sy) >> 10);
-    const int64_t x3 = ((x2 * cz) >> 10) - ((y1 * sz) >> 10);
-    const int64_t y3 = ((x2 * sz) >> 10) + ((y1 * cz) >> 10);
-    t.x = x3 + m_translate[0];
-    t.y = y3 + m_translate[1];
-    t.z = z2 + m_translate[2];
+    int64_t p[3];
+    rotated(m_vertices + size_t(i) * 3, p);
+    t.x = p[0] + m_translate[0];
+    t.y = p[1] + m_translate[1];
+    t.z = p[2] + m_translate[2];
+    // A surface is seen from its back when its normal, turned with the
+    // scene, points away from the eye (at the origin, looking down -z).
+    t.back = false;
+    if (m_normalOn && m_normals) {
+      int64_t n[3];
+      rotated(m_normals + size_t(i) * 3, n);
+      t.back = n[0] * t.x + n[1] * t.y + n[2] * t.z > 0;
+    }
     // Less than one unit in front of the eye: not drawn.
     t.visible = t.z < -Fixed::kOne && height > 0;
     if (!t.visible) continue;
@@ -225,8 +236,11 @@ Pixel565 Renderer3D::vertexColour(size_t index) const {
   return rgb565(m_colour);
 }
 
-Pixel565 Renderer3D::litColour(Pixel565 colour, const int32_t* n) const {
-  const int64_t d = (int64_t(m_light[0]) * n[0] + int64_t(m_light[1]) * n[1] + int64_t(m_light[2]) * n[2]) / 1024;
+Pixel565 Renderer3D::litColour(Pixel565 colour, const int32_t* n, bool back) const {
+  int64_t d = (int64_t(m_light[0]) * n[0] + int64_t(m_light[1]) * n[1] + int64_t(m_light[2]) * n[2]) / 1024;
+  // Both sides of a surface are lit: seen from the back, its normal is the
+  // one turned towards the viewer.
+  if (back) d = -d;
   const int64_t level = std::clamp<int64_t>(floorDiv(d * 31, 1024) + 12, 12, 31);
   return lightPixel(colour, static_cast<int>(level));
 }
@@ -240,7 +254,7 @@ void Renderer3D::drawIndexed(DrawMode mode, size_t count, const uint16_t* indice
   const bool lit = m_lighting && m_lightOn && m_normalOn && m_normals;
   auto colourOf = [&](uint16_t i) {
     const Pixel565 c = vertexColour(i);
-    return lit ? litColour(c, m_normals + size_t(i) * 3) : c;
+    return lit ? litColour(c, m_normals + size_t(i) * 3, m_transformed[i].back) : c;
   };
   auto usable = [&](uint16_t i) { return i < m_vertexCount && m_transformed[i].visible; };
   switch (mode) {

@@ -116,13 +116,14 @@ class Renderer3D {
     int64_t x = 0, y = 0, z = 0;  // eye space, fixed point
     int64_t sx = 0, sy = 0, depth = 0;
     bool visible = false;
+    bool back = false;  // its normal points away from the eye
   };
 
   void updateClip();
   void ensureDepthBuffer();
   void transformVertices(size_t count, const uint16_t* indices);
   Pixel565 vertexColour(size_t index) const;
-  Pixel565 litColour(Pixel565 colour, const int32_t* normal) const;
+  Pixel565 litColour(Pixel565 colour, const int32_t* normal, bool back) const;
   void drawPoint(const Transformed& t, Pixel565 colour);
   void drawLine(const Transformed& a, const Transformed& b, Pixel565 colour);
   void span(int64_t y, int64_t xl, int64_t xr, int64_t dl, int64_t dr, const int64_t* cl, const int64_t* cr,

@@ -314,6 +314,35 @@ TEST(GraphView3D, PaintedSurfacesAndAxes) {
   }
 }
 
+TEST(GraphView3D, BothSidesOfASurfaceAreLit) {
+  // A sphere in plain white, solid only: whichever way its normals point,
+  // the side turned to the eye faces the light (0, 2, 2) from above, so most
+  // of it is bright; lit from one side only it came out nearly all dark.
+  for (auto [kind, tree] : {std::pair{PageKind::Spherical3D, "2"},
+                            std::pair{PageKind::Parametric3D, "[cos(u)*sin(v), sin(u)*sin(v), cos(v)]"}}) {
+    Painted sphere(kind, tree);
+    ASSERT_TRUE(sphere.ok) << tree;
+    GraphView3D& view = sphere.page.view();
+    view.showAxes = false;
+    for (auto& item : view.items) {
+      item->colorMode = 1;
+      item->colors[0] = 0xFFFFFF;
+      item->showLines = false;
+    }
+    view.invalidateItems();
+    view.paint(sphere.frame);
+    size_t bright = 0, dark = 0;
+    for (Pixel565 p : sphere.frame.pixels()) {
+      if (p == rgb565(0xFFFFFF)) continue;  // the background
+      const int green = (p >> 5) & 63;      // 63 x level / 32
+      bright += green >= 40;
+      dark += green < 30;
+    }
+    EXPECT_GT(bright, 200u) << tree;
+    EXPECT_GT(bright, 3 * dark) << tree;
+  }
+}
+
 TEST(GraphPage3D, ItemsWindowsAndRecord) {
   GraphPage3D page(PageKind::Parametric3D);
   EXPECT_EQ(page.title(), u"Parametric 3D");

@@ -168,21 +168,30 @@ TEST(Renderer3D, LightingLevels) {
     }
   }
   // level = floor(dot / 1024 * 31 / 1024) + 12, limited to 12 .. 31; the
-  // light is normalised first.
+  // light is normalised first. Both sides are lit: a normal pointing away
+  // from the eye is turned towards it, after the scene's rotation (180
+  // degrees about y turns the back side to the eye, and the light, which
+  // turns with the scene, to the far side).
   struct Case {
     int32_t nx, ny, nz;
+    int32_t lightZ;
+    double turn;
     int level;
-  } cases[] = {{0, 0, 1024, 31}, {0, 0, 300, 21}, {1024, 0, 0, 12}, {0, 0, -1024, 12}, {0, 0, 33, 12}, {0, 0, 34, 13}};
+  } cases[] = {{0, 0, 1024, 5, 0, 31},   {0, 0, 300, 5, 0, 21},   {1024, 0, 0, 5, 0, 12},
+               {0, 0, 33, 5, 0, 12},     {0, 0, 34, 5, 0, 13},    {0, 0, 1024, -5, 0, 12},
+               {0, 0, -1024, 5, 0, 31},  {0, 0, -300, 5, 0, 21},  {0, 0, -1024, -5, 0, 12},
+               {0, 0, -1024, 5, 180, 12}, {0, 0, 1024, 5, 180, 12}, {0, 0, 1024, -5, 180, 31}};
   for (const Case& c : cases) {
     Scene s;
     const std::vector<int32_t> normal = {c.nx, c.ny, c.nz};
-    s.r.setLight(0, 0, 5 * U);
+    s.r.rotate(c.turn, 0, 1, 0);
+    s.r.setLight(0, 0, c.lightZ * U);
     s.r.enable(Capability::Lighting);
     s.r.setNormalArray(normal.data());
     s.r.enableArray(ArrayKind::Normal);
     s.r.setColor(255, 255, 255);
     s.draw(DrawMode::Points, {0, 0, 0}, {0});
-    EXPECT_EQ(s.frame.pixel(8, 8), lightPixel(0xFFFF, c.level)) << c.nz;
+    EXPECT_EQ(s.frame.pixel(8, 8), lightPixel(0xFFFF, c.level)) << c.nz << " " << c.lightZ << " " << c.turn;
   }
   // A zero light direction turns the light off: colours stay unlit.
   Scene s;
