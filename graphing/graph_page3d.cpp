@@ -218,7 +218,9 @@ bool GraphPage3D::plotExpression(const Expr* e, WString& error) {
   }
   if (!ok || m_view.items.empty()) {
     clearItems();
-    error = PlotMessage::Unable;
+    // Like the other statistics pages, the scatter page refuses data of no
+    // form it knows without a message: the entry keeps its plain result.
+    if (m_kind != PageKind::Scatter3D) error = PlotMessage::Unable;
     return false;
   }
   applyRecordToItems();

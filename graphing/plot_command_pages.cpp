@@ -118,10 +118,10 @@ std::unique_ptr<GraphPage> buildPlotPage(const PlotRequest& request, const PlotS
     }
   }
   const bool combined = request.pageKind == PageKind::Combined2D || request.pageKind == PageKind::Combined3D;
-  if (combined ? !combine(*page, request, sources, error) : !page->plotExpression(request.expression, error)) {
-    if (error.empty()) error = PlotMessage::Unable;
+  // A page that refuses without a message (a statistics page given data of
+  // no form it knows) plots nothing: the entry keeps its plain result.
+  if (combined ? !combine(*page, request, sources, error) : !page->plotExpression(request.expression, error))
     return nullptr;
-  }
   return page;
 }
 

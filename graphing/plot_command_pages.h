@@ -42,7 +42,8 @@ class GraphPage {
   virtual const WString& title() const = 0;
 
   // Builds the page's items from an evaluated tree; false with `error` set
-  // ("Unable to plot" and the like) when it cannot.
+  // ("Unable to plot" and the like) when it cannot, or false with `error`
+  // empty when it refuses the value quietly (the entry shows it plainly).
   virtual bool plotExpression(const Expr* e, WString& error) = 0;
   // Applies one checked window list of a command ([letter, values...]) to
   // axis group `axisIndex` (0, or 1 for the second range of a 3D command);
@@ -110,7 +111,7 @@ struct PlotSources {
 // relation value, the windows applied in axis order and then the expression
 // handed over; for the combined kinds the items of the entries instead.
 // Null with `error` set when the command fails, and null with `error` empty
-// when the request plots nothing.
+// when the request plots nothing or the page refuses it quietly.
 std::unique_ptr<GraphPage> buildPlotPage(const PlotRequest& request, const PlotSources* sources, WString& error);
 // preparePlot and buildPlotPage in one step, for an entry's result.
 std::unique_ptr<GraphPage> buildPlotPage(const Expr* result, int currentKind, const PlotSources* sources,

@@ -73,6 +73,8 @@ ListPlot([1, 2, 3], histogram)|Histogram:1 or NYI
 ListPlot([1, 2, 3], box)|Box:1 or NYI
 ListPlot([1, 2, 3], normal)|Probability:1 or NYI
 ListPlot3D([1, 2], [3, 4], [5, 6])|Scatter 3D:1 or NYI
+ListPlot([x, 2], histogram)|-
+ListPlot3D([x], [1], [2])|-
 FractalPlot(z^2+c)|Fractal:1 or NYI
 CASES
 run "$dir/commands.txt"

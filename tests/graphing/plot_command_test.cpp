@@ -259,6 +259,18 @@ TEST_F(PlotCommand, ImagePagesInGreyColourAndChannels) {
   }
 }
 
+TEST_F(PlotCommand, StatisticsPagesRefuseUnknownDataQuietly) {
+  // Data of no statistics form plots nothing and reports nothing: the entry
+  // keeps its plain result instead of "Unable to plot".
+  for (const char* text : {"ListPlot([x, 2], histogram)", "ListPlot([x, 2])", "ListPlot([[1, 2], [3]], box)",
+                           "ListPlot([1, y], normal)", "ListPlot3D([x], [1], [2])", "ListPlot3D([1, 2], [3])"}) {
+    nodePool().rewind();
+    WString error = u"stale";
+    EXPECT_FALSE(buildPlotPage(tree(text), 0, nullptr, error)) << text;
+    EXPECT_EQ(toUtf8(error), "") << text;
+  }
+}
+
 TEST_F(PlotCommand, ImageViewsScaleByWholeFactorsAndCentre) {
   ImagePage page;
   ASSERT_TRUE(page.startDrawing(2, 1));
