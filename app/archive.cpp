@@ -491,14 +491,17 @@ bool Archive::endSection(std::string* unknownFields) {
 
 bool Archive::backUpLines(int k) {
   if (m_mode != Mode::Reading || m_failed || k < 0) return false;
+  // The next marker that starts a line. Searching for the marker's bytes
+  // (memchr-fast) instead of walking line by line keeps loading a large code
+  // file cheap; a match inside a line's text is passed over.
+  const std::string_view content(m_content);
+  const std::string_view marker(kMarker, kMarkerPrefix);
   std::size_t markerStart = m_position;
   for (;;) {
-    if (markerStart >= m_content.size()) return false;
-    if (markerStart + kMarkerPrefix <= m_content.size() &&
-        m_content.compare(markerStart, kMarkerPrefix, kMarker, kMarkerPrefix) == 0)
-      break;
-    std::size_t end = lineEnd(markerStart);
-    markerStart = end < m_content.size() ? end + 1 : end;
+    markerStart = content.find(marker, markerStart);
+    if (markerStart == std::string_view::npos) return false;
+    if (markerStart == m_position || isLineEnd(content[markerStart - 1])) break;
+    ++markerStart;
   }
   std::size_t start = markerStart;
   for (int i = 0; i < k && start > 0; ++i) {
