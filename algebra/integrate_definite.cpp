@@ -7,6 +7,7 @@
 #include "algebra/dispatch_builtin.h"
 #include "core/error_record.h"
 #include "algebra/expr_program.h"
+#include "algebra/interval_bounds.h"
 #include "algebra/polynomial.h"
 #include "algebra/solve.h"
 #include "core/eval_mode.h"
@@ -163,6 +164,15 @@ class PoleScan {
     return !y || std::hypot(y->re, y->im) > 1e6;
   }
 
+  // The sign of f just beside p on the side `side`: +1 or −1 when the value
+  // there is real, else 0.
+  int signNear(double p, int side) {
+    const double scale = std::max(1.0, std::fabs(p));
+    const std::optional<Complex> y = m_f(Complex(p + side * 1e-9 * scale));
+    if (!y || y->re == 0 || std::fabs(y->im) > 1e-12 * std::fabs(y->re)) return 0;
+    return y->re > 0 ? 1 : -1;
+  }
+
   // Whether the integral diverges at p approached from the side `side`
   // (+1 from the right, −1 from the left): δ·|f(p ± δ)| does not shrink as
   // δ does (like 1/|x − p| or worse).
@@ -213,6 +223,10 @@ class PoleScan {
 std::vector<double> denominatorRoots(const Expr* f, WStringView x) {
   std::vector<double> roots;
   Expr *numerator = nullptr, *denominator = nullptr;
+  // A sum over one denominator first (1/x^2 − 1 has its pole in x^2).
+  if (f->kind == ExprKind::Sum) {
+    if (Expr* t = together(f, false)) f = canonicalize(t);
+  }
   if (!splitFraction(f, false, numerator, denominator) || !containsSymbolName(denominator, x)) return roots;
   if (!isPolynomial(denominator)) return roots;
   Expr* solved = solveFor(denominator, x);
@@ -239,32 +253,51 @@ bool containsNonFinite(const Expr* e) {
   return false;
 }
 
-enum class PoleVerdict { None, Integrable, Infinite, Unknown };
+enum class PoleVerdict { None, Integrable, Infinite, Divergent, Unknown };
 
 // Looks for points of [a, b] where f is not finite. None: there are none
 // inside and the ends are harmless. Integrable: there are such points, but
-// the integral converges at each. Infinite: the integral diverges and f
-// keeps one sign (`infinity` receives ±∞). Unknown: no honest value.
+// the integral converges at each. Infinite: the integral diverges to one
+// infinity (`infinity` receives it): at every divergent point f keeps the
+// same sign. Divergent: it diverges to infinities of both signs (1/x on
+// [-1, 1]), so it has no value. Unknown: no honest value.
 PoleVerdict poleVerdict(const Expr* f, WStringView x, double a, double b, Expr*& infinity) {
   if (a == b) return PoleVerdict::None;
+  const double lo = std::min(a, b);
+  const double hi = std::max(a, b);
+  // Continuity proved by interval arithmetic makes the scan needless.
+  if (intervalBounds(f, x, {lo, hi})) return PoleVerdict::None;
   ExprProgram program;
   Expr* approximated = approximate(deepCopy(f));
   if (!approximated || !program.compile(approximated, x, angleMode())) return PoleVerdict::None;
-  const double lo = std::min(a, b);
-  const double hi = std::max(a, b);
   PoleScan scan(program, lo, hi);
   scan.scan(denominatorRoots(f, x));
-  bool divergent = false;
-  for (double p : scan.poles()) divergent = divergent || scan.divergesAt(p, -1) || scan.divergesAt(p, 1);
+  // The sign of each divergence: +1 towards +∞, −1 towards −∞, 0 unknown.
+  int positive = 0, negative = 0, unknown = 0;
+  auto side = [&](double p, int s) {
+    if (!scan.divergesAt(p, s)) return;
+    const int sign = scan.signNear(p, s);
+    (sign > 0 ? positive : sign < 0 ? negative : unknown) += 1;
+  };
+  for (double p : scan.poles()) {
+    side(p, -1);
+    side(p, 1);
+  }
   // The ends, approached from inside.
-  divergent = divergent || scan.divergesAt(lo, 1) || scan.divergesAt(hi, -1);
+  side(lo, 1);
+  side(hi, -1);
   const bool singularEnd = scan.singularAt(lo, 1) || scan.singularAt(hi, -1);
-  if (!divergent) return scan.poles().empty() && !singularEnd ? PoleVerdict::None : PoleVerdict::Integrable;
-  if (scan.sign() == 0) return PoleVerdict::Unknown;
-  const bool positive = (scan.sign() > 0) == (b > a);
-  infinity = number(Complex(0.0), positive ? NumberTag::PositiveInfinity : NumberTag::NegativeInfinity);
+  if (positive + negative + unknown == 0) {
+    return scan.poles().empty() && !singularEnd ? PoleVerdict::None : PoleVerdict::Integrable;
+  }
+  if (unknown > 0) return PoleVerdict::Unknown;
+  if (positive > 0 && negative > 0) return PoleVerdict::Divergent;
+  const bool up = (positive > 0) == (b > a);
+  infinity = number(Complex(0.0), up ? NumberTag::PositiveInfinity : NumberTag::NegativeInfinity);
   return PoleVerdict::Infinite;
 }
+
+Expr* indeterminate() { return number(Complex(0.0), NumberTag::Indeterminate); }
 
 // Whether F, an antiderivative of f, is continuous on [lo, hi]: on each
 // step of a grid the change of F agrees with Simpson's rule for f; a failed
@@ -364,6 +397,18 @@ Expr* numericIntegral(const Expr* f, WStringView x, const Expr* a, const Expr* b
   const std::optional<Complex> lo = complexValue(a);
   const std::optional<Complex> hi = complexValue(b);
   if (!lo || !hi) return nullptr;
+  // On a real interval, a divergent integral is no finite number, however
+  // finite the rule's sum: its infinity, or Indeterminate when parts of both
+  // signs diverge.
+  if (lo->im == 0 && hi->im == 0) {
+    Expr* infinity = nullptr;
+    switch (poleVerdict(f, x, lo->re, hi->re, infinity)) {
+      case PoleVerdict::Infinite: return infinity;
+      case PoleVerdict::Divergent:
+      case PoleVerdict::Unknown: return indeterminate();
+      default: break;
+    }
+  }
   Expr* approximated = approximate(deepCopy(f));
   if (!approximated) return nullptr;
   ExprProgram program;
@@ -385,6 +430,7 @@ Expr* definiteIntegral(const Expr* f, WStringView x, const Expr* a, const Expr* 
     Expr* infinity = nullptr;
     verdict = poleVerdict(f, x, *extendedLo, *extendedHi, infinity);
     if (verdict == PoleVerdict::Infinite) return infinity;
+    if (verdict == PoleVerdict::Divergent) return indeterminate();
     if (verdict == PoleVerdict::Unknown) return nullptr;
   }
   // Across an integrable singularity only a continuous antiderivative
@@ -395,7 +441,8 @@ Expr* definiteIntegral(const Expr* f, WStringView x, const Expr* a, const Expr* 
   // An antiderivative that jumps inside [a, b] (a branch of tan(x/2), of
   // ln or atan of a quotient) would give a wrong difference: the numeric
   // rule answers instead.
-  if (lo && hi && !continuousOn(antiderivative, f, x, *lo, *hi)) {
+  if (lo && hi && !intervalBounds(antiderivative, x, {std::min(*lo, *hi), std::max(*lo, *hi)}) &&
+      !continuousOn(antiderivative, f, x, *lo, *hi)) {
     return verdict == PoleVerdict::Integrable ? nullptr : piecewiseNumericIntegral(f, x, *lo, *hi);
   }
   const bool ascending = !extendedLo || !extendedHi || *extendedLo <= *extendedHi;

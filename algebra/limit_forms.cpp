@@ -104,6 +104,67 @@ Limit byDominantPart(const Expr* f, const Approach& a) {
   return result == Trend::Failed ? failed(LimitStatus::NotFound) : infinity(result);
 }
 
+// A term c·ln(u) of a sum with c real and u depending on x: its u and c.
+bool logarithmTerm(const Expr* t, WStringView x, const Expr*& u, double& c) {
+  c = 1;
+  if (t->kind == ExprKind::Product && t->count == 1 && t->value.im == 0) {
+    c = t->value.re;
+    t = t->child(0);
+  }
+  if (!isCallWithId(t, FunctionId::Ln) || t->count != 1 || !containsSymbolName(t->child(0), x)) return false;
+  u = t->child(0);
+  return true;
+}
+
+// ∞ − ∞ between logarithms: the terms c·ln(u) are one logarithm ln(Π u^c)
+// near the point (each u taken with the sign it keeps there, a negative one
+// as ln(−u) + c·π·ⅈ), whose argument has a limit where the separate
+// logarithms have none: ln(x) − ln(x + 1) → ln 1 at +∞.
+Limit byLogarithms(const Expr* f, const Approach& a) {
+  PoolMark mark;
+  Expr* inside = setKind(nodePool().allocate(), ExprKind::Product, 0);
+  Expr* rest = setKind(nodePool().allocate(), ExprKind::Sum, 0);
+  rest->value = f->value;
+  int logarithms = 0;
+  double turns = 0;  // the multiple of π·ⅈ from negative arguments
+  for (uint32_t i = 0; i < f->count; ++i) {
+    const Expr* u = nullptr;
+    double c = 0;
+    const int sign = logarithmTerm(f->child(i), a.x, u, c) ? sideSign(u, a) : 0;
+    if (sign == 0) {
+      rest->append(deepCopy(f->child(i)));
+      continue;
+    }
+    Expr* base = sign > 0 ? deepCopy(u) : product(Complex(-1.0), deepCopy(u));
+    inside->append(c == 1 ? base : power(Complex(c), base));
+    if (sign < 0) turns += c;
+    ++logarithms;
+  }
+  if (logarithms < 2) {
+    mark.release();
+    return failed(LimitStatus::NotFound);
+  }
+  Expr* argument = canonicalize(inside);
+  if (Expr* t = together(argument, false)) argument = canonicalize(t);
+  Limit inner = limitOf(argument, a);
+  Expr* logarithm = nullptr;
+  if (inner.trend == Trend::Zero) logarithm = number(Complex(0.0), NumberTag::NegativeInfinity);
+  if (inner.trend == Trend::PositiveInfinity) logarithm = number(Complex(0.0), NumberTag::PositiveInfinity);
+  if (inner.trend == Trend::Finite) {
+    const double v = realValue(inner.value);
+    if (!std::isnan(v) && v > 0) logarithm = call(FunctionId::Ln, inner.value);
+  }
+  if (!logarithm) {
+    mark.release();
+    return failed(LimitStatus::NotFound);
+  }
+  rest->append(logarithm);
+  if (turns != 0) rest->append(product(Complex(0.0, turns), symbolChar(CharCode::Pi)));
+  Limit l = limitOf(canonicalize(rest), a);
+  if (l.trend == Trend::Failed) mark.release();
+  return l;
+}
+
 Limit sumForm(const Expr* f, const Approach& a) {
   // Over a common denominator, first with tan, cot, csc, sec and their
   // hyperbolic kin written as quotients of sines and cosines.
@@ -116,7 +177,9 @@ Limit sumForm(const Expr* f, const Approach& a) {
     }
     mark.release();
   }
-  Limit l = byConjugate(f, a);
+  Limit l = byLogarithms(f, a);
+  if (l.trend != Trend::Failed) return l;
+  l = byConjugate(f, a);
   if (l.trend != Trend::Failed) return l;
   return byDominantPart(f, a);
 }

@@ -137,7 +137,9 @@ Expr* definite(const char* f, double a, double b) {
 }
 
 // Never F(b) − F(a) across a point where the integrand is not finite: a
-// divergent integral of one sign is that infinity, anything else no value.
+// divergent integral of one sign is that infinity, one that diverges to both
+// infinities is Indeterminate, and a singular end without a trusted value
+// gives no value.
 TEST_F(Integration, DefiniteIntegralsAcrossAPole) {
   struct Case {
     const char* f;
@@ -151,9 +153,11 @@ TEST_F(Integration, DefiniteIntegralsAcrossAPole) {
       {"(x-1/3)^-2", 0, 1, NumberTag::PositiveInfinity},
       {"x^-1", 0, 1, NumberTag::PositiveInfinity},
       {"exp(x)*(exp(x)-1)^-2", -1, 1, NumberTag::PositiveInfinity},
-      {"x^-1", -1, 1, NumberTag::Finite},
-      {"tan(x)", 0, 3, NumberTag::Finite},
-      {"(x-2)^-3", 0, 3, NumberTag::Finite},
+      // f changes sign away from the pole: only the divergent parts count.
+      {"x^-2-1", -1, 2, NumberTag::PositiveInfinity},
+      {"x^-1", -1, 1, NumberTag::Indeterminate},
+      {"tan(x)", 0, 3, NumberTag::Indeterminate},
+      {"(x-2)^-3", 0, 3, NumberTag::Indeterminate},
       // F(0) of 2√x·ln x − 4√x has no value by substitution; the numeric
       // rule would be far off at the singular end.
       {"ln(x)*x^(-1/2)", 0, 1, NumberTag::Finite},
