@@ -58,28 +58,19 @@ Expr* drawColor(EntryDrawing& d, const Expr* call) {
   return one();
 }
 
-// The variables a control command names: Symbols, or (once bound) the
-// variables of the controls made at the same places the evaluation before.
-bool controlVariables(const EntryDrawing& d, const Expr* arg, ControlType type, std::vector<WString>& out) {
-  const size_t base = d.controls.size();
-  auto take = [&](const Expr* e, size_t index) {
-    if (e->is(ExprKind::Symbol)) {
-      out.emplace_back(e->nameView());
-      return true;
-    }
-    WString previous = d.previousVariable(index, type);
-    if (previous.empty()) return false;
-    out.push_back(std::move(previous));
-    return true;
-  };
-  if (arg->is(ExprKind::List)) {
-    if (arg->count == 0) return false;
-    for (uint32_t i = 0; i < arg->count; ++i) {
-      if (!take(arg->child(i), base + i)) return false;
-    }
+// The variables a control command names: a Symbol or a List of them. The
+// stack machine hands them over as names even when they have values.
+bool controlVariables(const Expr* arg, std::vector<WString>& out) {
+  if (arg->is(ExprKind::Symbol)) {
+    out.emplace_back(arg->nameView());
     return true;
   }
-  return take(arg, base);
+  if (!arg->is(ExprKind::List) || arg->count == 0) return false;
+  for (uint32_t i = 0; i < arg->count; ++i) {
+    if (!arg->child(i)->is(ExprKind::Symbol)) return false;
+    out.emplace_back(arg->child(i)->nameView());
+  }
+  return true;
 }
 
 Expr* checkBox(EntryDrawing& d, const Expr* call) {
@@ -87,7 +78,7 @@ Expr* checkBox(EntryDrawing& d, const Expr* call) {
   double checked = 0;
   if (call->count == 2 && !realValue(call->child(1), checked)) return nullptr;
   std::vector<WString> names;
-  if (!controlVariables(d, call->child(0), ControlType::CheckBox, names)) return nullptr;
+  if (!controlVariables(call->child(0), names)) return nullptr;
   for (WString& name : names) {
     ParameterControl c;
     c.type = ControlType::CheckBox;
@@ -106,7 +97,7 @@ Expr* rangeControl(EntryDrawing& d, const Expr* call, ControlType type) {
   // A step of 0 would never move; one against the direction never ends.
   if (step == 0 || (type == ControlType::Animate && (hi - lo) * step < 0)) return nullptr;
   std::vector<WString> names;
-  if (!controlVariables(d, call->child(0), type, names)) return nullptr;
+  if (!controlVariables(call->child(0), names)) return nullptr;
   for (WString& name : names) {
     ParameterControl c;
     c.type = type;
@@ -173,11 +164,6 @@ void EntryDrawing::add(ParameterControl control, double initial) {
     control.value = std::clamp(control.value, std::min(control.min, control.max), std::max(control.min, control.max));
   }
   controls.push_back(std::move(control));
-}
-
-WString EntryDrawing::previousVariable(size_t index, ControlType type) const {
-  if (index >= m_previous.size() || m_previous[index].type != type) return {};
-  return m_previous[index].variable;
 }
 
 DrawingScope::DrawingScope(EntryDrawing* drawing) : m_saved(g_active) { g_active = drawing; }

@@ -15,9 +15,8 @@
 //   that was there before for the same variable keeps its value.
 // - Before an evaluation the controls' variables are bound to their values
 //   (a check box gives 1 or 0), so a graph of them follows the controls.
-//   Once bound, a variable's name reaches the command as its value, so a
-//   command whose argument is no Symbol takes the variable of the control
-//   made at the same place in the strip the evaluation before.
+//   The stack machine hands the commands their variables as names, also
+//   when the variables have values (bound ones included).
 #pragma once
 
 #include "core/expr.h"
@@ -61,9 +60,6 @@ class EntryDrawing {
   // A control the running evaluation makes: its value is the one the same
   // variable had before, or `initial`.
   void add(ParameterControl control, double initial);
-  // The variable of the control made at `index` the evaluation before;
-  // empty when there was none of that type.
-  WString previousVariable(size_t index, ControlType type) const;
 
  private:
   std::vector<ParameterControl> m_previous;

@@ -58,6 +58,34 @@ bool takesNameArgument(uint8_t id) {
   return id == FunctionId::Loop || id == FunctionId::Trace || id == FunctionId::Call || id == FunctionId::Function;
 }
 
+// Whether the call's first argument names the variables of parameter
+// controls: CheckBox(var [, checked]), Scroll(var, min, max [, step]) and
+// Animate(var, start, end [, step]) (Animate(n) sets a period instead).
+bool takesControlVariables(uint8_t id, int argc) {
+  if (id == FunctionId::CheckBox) return argc >= 1;
+  return (id == FunctionId::Scroll || id == FunctionId::Animate) && argc >= 3;
+}
+
+// Marks the names the first argument of the call at `callIndex` is written
+// as (one name, or a list of plain names), so each pushes its symbol even
+// when a variable of that name has a value.
+void holdControlVariables(const std::vector<Instr>& code, size_t statementStart, size_t callIndex, int argc,
+                          std::vector<ResolvedInstr>& resolved) {
+  const size_t first = operandStart(code, statementStart, callIndex, argc);
+  const size_t end = argc == 1 ? callIndex : operandStart(code, statementStart, callIndex, argc - 1);
+  if (first >= end) return;
+  if (end == first + 1) {
+    if (code[first].op == InstrClass::NameInstr) resolved[first].heldName = true;
+    return;
+  }
+  const Instr& last = code[end - 1];
+  if (last.op != InstrClass::OperatorInstr || last.code != Op::MakeList || first + last.argc + 1 != end) return;
+  for (size_t k = first; k + 1 < end; ++k) {
+    if (code[k].op != InstrClass::NameInstr) return;
+  }
+  for (size_t k = first; k + 1 < end; ++k) resolved[k].heldName = true;
+}
+
 }  // namespace
 
 SettingWord settingWordOf(WStringView text) {
@@ -88,6 +116,7 @@ std::vector<ResolvedInstr> resolveInstrs(const std::vector<Instr>& code) {
         break;
       case InstrClass::CallInstr:
         if (takesNameArgument(in.code)) resolved[i].nameArgument = firstArgumentName(code, statementStart, i, in.argc);
+        if (takesControlVariables(in.code, in.argc)) holdControlVariables(code, statementStart, i, in.argc, resolved);
         break;
       default:
         break;

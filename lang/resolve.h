@@ -9,6 +9,9 @@
 //   name has, so a definition means the same in every state.
 // - A call that takes a variable's name (loop, Trace, Call, Function) knows
 //   which instruction wrote its first argument as a name.
+// - The variables a parameter control names (CheckBox, Scroll, Animate) are
+//   read as their symbols, so a control can be made for a variable that has
+//   a value.
 #pragma once
 
 #include "lang/instr.h"
@@ -36,6 +39,8 @@ SettingWord settingWordOf(WStringView text);
 struct ResolvedInstr {
   SettingWord setting = SettingWord::Unknown;  // of a SettingInstr
   bool definitionParameter = false;            // a NameInstr read as its symbol
+  bool heldName = false;                       // a NameInstr naming a control's
+                                               // variable: read as its symbol
   int32_t nameArgument = -1;                   // of a CallInstr: the instruction
                                                // that wrote the first argument as
                                                // a name, or -1

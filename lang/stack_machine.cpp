@@ -197,7 +197,7 @@ Expr* ScriptVm::execute(Run& r) {
       }
       case InstrClass::NameInstr: {
         Expr* value = nullptr;
-        if (!m_resolved[r.pc - 1].definitionParameter)
+        if (!m_resolved[r.pc - 1].definitionParameter && !m_resolved[r.pc - 1].heldName)
           value = in.code == kLookUpByName ? r.variables.get(in.text) : r.variables.get(in.code);
         if (value && evalMode() != EvalMode::Exact) value = hookApproximate(value);
         if (!value && errorRecord().hasError()) return nullptr;

@@ -85,6 +85,26 @@ TEST_F(PlotControlsTest, ControlsKeepTheirValuesAndVariablesComeBack) {
   EXPECT_EQ(evaluate(u"Animate(q, 0, 1, 0)"), "Animate(q,0,1,0)");
 }
 
+TEST_F(PlotControlsTest, ControlsAreMadeForVariablesThatHaveValues) {
+  // a, b, c and d have values in the notebook before the controls are made.
+  m_app.entries().insert(1, m_app.notebook().makeEntry());
+  m_app.entries().at(1).setText(u"a = 7; b = 0; c = 5; d = 3");
+  m_app.evaluate(1, false);
+  EXPECT_EQ(evaluate(u"Scroll(a, 1, 10); CheckBox([b, c], 1); Animate(d, 2, 4); [a, b, c, d]"), "[1,1,1,2]");
+  ASSERT_EQ(entry().drawing->controls.size(), 4u);
+  EXPECT_EQ(toUtf8(entry().drawing->controls[0].variable), "a");
+  EXPECT_EQ(toUtf8(entry().drawing->controls[1].variable), "b");
+  EXPECT_EQ(entry().drawing->controls[3].type, ControlType::Animate);
+  entry().drawing->controls[0].value = 4;
+  EXPECT_EQ(evaluate(u"Scroll(a, 1, 10); Plot(sin(a*x))"), "Plot(sin(4x))");
+  // Only the variable argument is held: the range is evaluated as usual.
+  EXPECT_EQ(evaluate(u"Scroll(b, c, c + 1); b"), "5");
+  // Outside the control commands the names still give their values.
+  m_app.entries().at(1).setText(u"[a, b, c, d]");
+  m_app.evaluate(1, false);
+  EXPECT_EQ(toUtf8(m_app.entries().at(1).view->text()), "[7,0,5,3]");
+}
+
 TEST_F(PlotControlsTest, DrawWindowMakesAnImagePage) {
   evaluate(u"DrawWindow(2); DrawColor(1); DrawColor(0, 0, 1); DrawColor([1, 0, 0]); DrawColor(0.5)");
   std::unique_ptr<GraphPage> page = entryGraphPage(entry(), &m_app.notebook(), false);

@@ -4,6 +4,7 @@
 #include "screen_fixture.h"
 
 #include "graphing/plot_command_draw.h"
+#include "ui/screens/control_strip.h"
 #include "ui/screens/graph_screen.h"
 
 namespace vantrel {
@@ -13,7 +14,12 @@ class GraphAnimationTest : public ScreenFixture {
  protected:
   GraphAnimationTest() : ScreenFixture("vantrel-graph-animation", 240, 240) { run(); }
 
-  GraphScreen* graph() const { return dynamic_cast<GraphScreen*>(m_screen->topView()); }
+  // The graph, under the strip of the entry's controls when it has some.
+  GraphScreen* graph() const {
+    if (auto* strip = dynamic_cast<ControlStripView*>(m_screen->topView()))
+      return dynamic_cast<GraphScreen*>(&strip->graph());
+    return dynamic_cast<GraphScreen*>(m_screen->topView());
+  }
 };
 
 TEST_F(GraphAnimationTest, TicksAdvanceTheAnimationAndRedrawTheGraph) {

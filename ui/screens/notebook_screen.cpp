@@ -1,6 +1,8 @@
 // NotebookScreen: input handling, soft keys, menus and commands.
 #include "ui/screens/notebook_screen.h"
 
+#include "ui/screens/control_strip.h"
+
 #include "ui/screens/screenshot.h"
 
 #include "ui/screens/graph_screen.h"
@@ -305,6 +307,24 @@ bool NotebookScreen::undoPi(std::optional<TextPosition> piAt) {
 }
 
 std::unique_ptr<ModalView> NotebookScreen::graphViewFor(Entry& entry, bool plot) {
+  std::unique_ptr<ModalView> graph = pageViewFor(entry, plot);
+  if (!graph || !entry.drawing || entry.drawing->controls.empty()) return graph;
+  // An entry with parameter controls shows their strip under its graph.
+  return std::make_unique<ControlStripView>(std::move(graph), entry.drawing,
+                                            [this, id = entry.id] { return reevaluateGraph(id); });
+}
+
+std::unique_ptr<ModalView> NotebookScreen::reevaluateGraph(int entryId) {
+  EntryList& list = m_app.entries();
+  for (int i = 0; i < list.count(); ++i) {
+    if (list.at(i).id != entryId) continue;
+    m_app.evaluate(i, false);
+    return pageViewFor(list.at(i), true);
+  }
+  return nullptr;
+}
+
+std::unique_ptr<ModalView> NotebookScreen::pageViewFor(Entry& entry, bool plot) {
   // The page's settings are kept in the entry (found by id: the view may
   // outlive the pointer).
   auto graph = graphScreenFor(entry, &m_app.notebook(), plot, [this, id = entry.id](int kind, const std::vector<double>& settings) {
@@ -339,7 +359,9 @@ const Entry* NotebookScreen::animatedEntry() const {
   if (m_views.empty() || m_plotEntryId < 0) return nullptr;
   // Only while the entry's own graph is the view on top.
   const ModalView* top = m_views.back().get();
-  if (!dynamic_cast<const GraphScreen*>(top) && !dynamic_cast<const PageScreen*>(top)) return nullptr;
+  if (!dynamic_cast<const GraphScreen*>(top) && !dynamic_cast<const PageScreen*>(top) &&
+      !dynamic_cast<const ControlStripView*>(top))
+    return nullptr;
   const EntryList& list = m_app.entries();
   for (int i = 0; i < list.count(); ++i) {
     const Entry& e = list.at(i);
@@ -352,6 +374,11 @@ bool NotebookScreen::tick(uint64_t nowMs) {
   const int period = timerPeriod();
   if (period <= 0 || nowMs - m_lastTick < uint64_t(period)) return false;
   m_lastTick = nowMs;
+  return stepAnimation();
+}
+
+bool NotebookScreen::stepAnimation() {
+  if (!animatedEntry()) return false;
   EntryList& list = m_app.entries();
   for (int i = 0; i < list.count(); ++i) {
     Entry& e = list.at(i);
@@ -359,9 +386,13 @@ bool NotebookScreen::tick(uint64_t nowMs) {
     // One step of every animation, then the entry is evaluated again with
     // the new values and its graph replaces the one shown.
     e.drawing->advance();
-    m_app.evaluate(i, false);
-    std::unique_ptr<ModalView> view = graphViewFor(e, true);
+    std::unique_ptr<ModalView> view = reevaluateGraph(e.id);
     if (!view) return false;
+    // The strip stays (a drag on it goes on); the graph under it is new.
+    if (auto* strip = dynamic_cast<ControlStripView*>(m_views.back().get())) {
+      strip->setGraph(std::move(view));
+      return true;
+    }
     view->setBounds({0, 0, m_fb.width(), m_fb.height()});
     m_views.back() = std::move(view);
     return true;
@@ -680,7 +711,8 @@ std::string NotebookScreen::captureScreenshot() {
   std::string first;
   for (int n = 1; n <= count; ++n) {
     // Draw what the user sees without the menu that chose the command; an
-    // animation moves on by one frame per image.
+    // animation moves on by one frame per image (a timed one by one step).
+    if (n > 1 && stepAnimation()) page = topView();
     m_captureTitle = captureTitle(n, count);
     render();
     const std::optional<Rect> crop =

@@ -180,9 +180,16 @@ class NotebookScreen {
   void selectEntry(int index, bool cursorAtStart);
   void openMainMenu();
   void openEntryMenu();
-  // The graph screen of an evaluated entry (nothing when it shows none).
+  // The graph screen of an evaluated entry (nothing when it shows none),
+  // with the strip of its parameter controls when it has some.
   std::unique_ptr<ModalView> graphViewFor(Entry& entry, bool plot);
+  std::unique_ptr<ModalView> pageViewFor(Entry& entry, bool plot);
+  // Evaluates the entry again (its controls' values bound) and makes the
+  // graph screen of the new result, without the strip.
+  std::unique_ptr<ModalView> reevaluateGraph(int entryId);
   const Entry* animatedEntry() const;
+  // One step of the shown entry's animations; false when there is none.
+  bool stepAnimation();
   void handleMenuChoice();
   void showMessages();
   void showFileDialog(FileTask task);
