@@ -4,13 +4,14 @@
 Usage: python3 tools/gen_psolve_oracle.py
   Writes tests/scripts/psolve_property.case. Needs python3-mpmath.
 
-For each polynomial, mpmath.polyroots at 60 digits gives its roots; roots
-closer than 1e-20 are one root. The case entry asks the test script
+Each polynomial is a product of factors; mpmath.polyroots at 60 digits
+gives the roots of each factor; roots closer than 1e-20 are one root. The case entry asks the test script
 psolveCheck (tests/scripts/psolve_check.vts) whether pSolve returns that
 many distinct roots, the real ones first and equal in increasing order to
 mpmath's (printed with 20 digits), and every root a zero of the polynomial
 to full double precision. The polynomials are random (fixed seed) plus a
-few built from factors with repeated and conjugate roots.
+few built from factors with repeated and conjugate roots, also of higher
+degree.
 """
 import os
 import random
@@ -47,17 +48,19 @@ def expand(factors):
     return out
 
 
-def distinct_roots(coeffs):
-    roots = mp.polyroots(coeffs, maxsteps=400, extraprec=400)
+def distinct_roots(factors):
+    """The distinct roots of the product of the factors (coefficient lists)."""
     out = []
-    for r in roots:
-        if all(abs(r - s) > mp.mpf("1e-20") for s in out):
-            out.append(r)
+    for f in factors:
+        for r in mp.polyroots(f, maxsteps=400, extraprec=400):
+            if all(abs(r - s) > mp.mpf("1e-20") for s in out):
+                out.append(r)
     return out
 
 
-def entry(coeffs):
-    roots = distinct_roots(coeffs)
+def entry(factors):
+    coeffs = expand(factors)
+    roots = distinct_roots(factors)
     reals = sorted(mp.re(r) for r in roots if abs(mp.im(r)) < mp.mpf("1e-30"))
     real_text = ",".join(mp.nstr(r, 20, min_fixed=-50, max_fixed=50) for r in reals)
     if not reals:
@@ -75,19 +78,25 @@ def main():
             c = [rng.randint(-9, 9) for _ in range(degree + 1)]
             while c[0] == 0:
                 c[0] = rng.randint(-9, 9)
-            polys.append(c)
+            polys.append([c])
     # repeated, rational and conjugate roots built from factors
     polys += [
-        expand([[1, -2], [1, -2], [1, 3]]),
-        expand([[2, -1], [2, -1], [2, -1]]),
-        expand([[1, 0, -2], [1, 0, -2]]),
-        expand([[1, 1, 1], [1, -3], [1, -3]]),
-        expand([[1, 0, -3], [1, 1, 5]]),
-        expand([[1, 0, 0, -2], [1, 1]]),
-        expand([[1, 0, 1], [1, 0, 1]]),
-        [1, 1, 1, 1, 1],
-        [1, 0, 0, 0, 1],
-        [1, 0, -10, 0, 1],
+        [[1, -2], [1, -2], [1, 3]],
+        [[2, -1], [2, -1], [2, -1]],
+        [[1, 0, -2], [1, 0, -2]],
+        [[1, 1, 1], [1, -3], [1, -3]],
+        [[1, 0, -3], [1, 1, 5]],
+        [[1, 0, 0, -2], [1, 1]],
+        [[1, 0, 1], [1, 0, 1]],
+        [[1, 1, 1, 1, 1]],
+        [[1, 0, 0, 0, 1]],
+        [[1, 0, -10, 0, 1]],
+        # multiple roots beyond the exact formulas
+        [[1, 0, 1]] * 3,
+        [[1, -1]] * 5,
+        [[1, 0, -1, -1]] * 2,
+        [[1, -1], [1, -1], [1, 0, 0, -2], [1, 0, 0, -2]],
+        [[1, 0, -1, 1], [1, 0, -1, 1], [2, 3]],
     ]
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     path = os.path.join(root, "tests", "scripts", "psolve_property.case")
@@ -96,8 +105,8 @@ def main():
         out.write("# Each entry: pSolve of a cubic or quartic checked against mpmath's roots\n")
         out.write("# (count of distinct roots, the real ones in order) and by substitution.\n")
         out.write("#load: psolve_check.vts\n")
-        for c in polys:
-            out.write(entry(c))
+        for factors in polys:
+            out.write(entry(factors))
 
 
 if __name__ == "__main__":
