@@ -2,6 +2,7 @@
 
 #include "algebra/builtin_internal.h"
 #include "algebra/canonical_form.h"
+#include "core/eval_mode.h"
 #include "core/expr_builders.h"
 #include "core/function_id.h"
 #include "core/node_pool.h"
@@ -40,9 +41,10 @@ Expr* oneMinusInverseSquare(Expr* v) {
   return sum(Complex(1.0), product(Complex(-1.0), power(Complex(-2.0), v)));
 }
 
-// F(v) of the chain rule f(v)' = v' · F(v), in the shapes the rest of the
-// engine expects; null for a function without a derivative formula.
-Expr* outerDerivative(uint8_t id, Expr* v) {
+// F(v) of the chain rule f(v)' = v' · F(v) in radians, in the shapes the
+// rest of the engine expects; null for a function without a derivative
+// formula.
+Expr* radianOuterDerivative(uint8_t id, Expr* v) {
   using F = FunctionId;
   switch (id) {
     // cos' = −sin, sin' = cos, tan' = sec²
@@ -96,6 +98,18 @@ Expr* outerDerivative(uint8_t id, Expr* v) {
     case F::Exp: return fn(F::Exp, v);
     default: return nullptr;
   }
+}
+
+// F(v) in the angle unit in force: in degree mode the circular functions
+// read their argument in degrees (sin(v)' = π/180·cos(v)) and the inverse
+// ones give degrees (asin(v)' = 180/π·(1 − v²)^(−1/2)), so that a
+// derivative is the slope of the function as it is evaluated.
+Expr* outerDerivative(uint8_t id, Expr* v) {
+  Expr* d = radianOuterDerivative(id, v);
+  if (!d || angleMode() != AngleMode::Degrees) return d;
+  if (takesAngleArgument(id)) return product(Complex(1.0 / 180.0), d, symbolChar(CharCode::Pi));
+  if (givesAngleResult(id)) return product(Complex(180.0), d, power(Complex(-1.0), symbolChar(CharCode::Pi)));
+  return d;
 }
 
 class Differentiator {

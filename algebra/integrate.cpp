@@ -8,6 +8,7 @@
 #include "algebra/polynomial.h"
 #include "algebra/solve.h"
 #include "core/error_record.h"
+#include "core/eval_mode.h"
 #include "core/expr_builders.h"
 #include "core/function_id.h"
 #include "core/node_pool.h"
@@ -839,7 +840,73 @@ Expr* integrate(const Expr* u, WStringView x, bool& success) {
   return Integrator(x).run(u, success);
 }
 
+namespace {
+
+// e (a tree of its own, changed in place) with the angles of the circular
+// functions converted: to radians (sin(v) becomes sin(π/180·v), asin(v)
+// becomes 180/π·asin(v)), so that the tree means in radian mode what it
+// meant in degree mode, or back from radians to degrees.
+Expr* convertAngles(Expr* e, bool toRadians, int depth) {
+  if (depth > kMaxExprDepth) {
+    nodePool().markOutOfMemory();
+    return e;
+  }
+  for (uint32_t i = 0; i < e->count; ++i) e->children[i] = convertAngles(e->child(i), toRadians, depth + 1);
+  if (e->kind != ExprKind::Call || e->count != 1) return e;
+  // π/180 one way, 180/π the other.
+  auto factor = [](bool piOver180, Expr* u) {
+    return piOver180 ? product(Complex(1.0 / 180.0), u, symbolChar(CharCode::Pi))
+                     : product(Complex(180.0), u, power(Complex(-1.0), symbolChar(CharCode::Pi)));
+  };
+  if (takesAngleArgument(e->tag)) {
+    e->children[0] = factor(toRadians, e->child(0));
+    return e;
+  }
+  if (givesAngleResult(e->tag)) return factor(!toRadians, e);
+  return e;
+}
+
+bool holdsAngleFunction(const Expr* e, int depth) {
+  if (depth > kMaxExprDepth) return false;
+  if (e->kind == ExprKind::Call && (takesAngleArgument(e->tag) || givesAngleResult(e->tag))) return true;
+  for (uint32_t i = 0; i < e->count; ++i) {
+    if (holdsAngleFunction(e->child(i), depth + 1)) return true;
+  }
+  return false;
+}
+
+Expr* integrateInRadians(const Expr* f, WStringView x);
+
+}  // namespace
+
+// In degree mode the circular functions read degrees: the integrand is
+// rewritten to mean the same in radians, integrated there, and the
+// antiderivative brought back (∫sin(x) dx = −180/π·cos(x)).
 Expr* integrateWithRewrites(const Expr* f, WStringView x) {
+  // (Also without circular functions in f: 1/(1 + x²) has atan(x) for its
+  // antiderivative.)
+  if (angleMode() != AngleMode::Degrees) return integrateInRadians(f, x);
+  Expr* radian = deepCopy(f);
+  if (!radian) return nullptr;
+  Expr* r = nullptr;
+  {
+    ScopedEvalModes radians(evalMode(), AngleMode::Radians);
+    radian = canonicalize(convertAngles(radian, true, 0));
+    r = radian ? integrateInRadians(radian, x) : nullptr;
+    if (r) r = deepCopy(r);
+    if (r) r = convertAngles(r, false, 0);
+  }
+  if (!r || nodePool().outOfMemory()) return nullptr;
+  r = canonicalize(r);
+  // The factors 180/π and π/180 multiplied out where that is shorter.
+  if (!holdsAngleFunction(r, 0)) return r;
+  Expr* expanded = expand(r);
+  return expanded && nodeCount(expanded) < nodeCount(r) ? expanded : r;
+}
+
+namespace {
+
+Expr* integrateInRadians(const Expr* f, WStringView x) {
   bool ok = false;
   Expr* r = integrate(f, x, ok);
   if (ok) return canonicalize(r);
@@ -869,5 +936,7 @@ Expr* integrateWithRewrites(const Expr* f, WStringView x) {
   }
   return nullptr;
 }
+
+}  // namespace
 
 }  // namespace vantrel

@@ -5,6 +5,7 @@
 #include "algebra/approximate.h"
 #include "algebra/builtin_internal.h"
 #include "algebra/canonical_form.h"
+#include "algebra/differentiate.h"
 #include "algebra/expr_program.h"
 #include "algebra/integrate.h"
 #include "numeric/quadrature.h"
@@ -115,6 +116,48 @@ TEST_F(Integration, AntiderivativesDifferentiateBackToTheIntegrand) {
       const Complex d = (*m2 - *p2 + Complex(8.0) * (*p1 - *m1)) * Complex(1.0 / (12 * h));
       const Complex e = d - *y;
       EXPECT_LT(std::hypot(e.re, e.im), 1e-6 * (1 + std::hypot(y->re, y->im))) << "at " << t << ": " << debugForm(F);
+    }
+  }
+}
+
+// With angles in degrees the circular functions read degrees: the
+// antiderivative and the derivative of D are slopes of the functions as
+// they are evaluated in that unit (∫sin(x) dx = −180/π·cos(x)), and D
+// takes the antiderivative back to the integrand.
+TEST_F(Integration, DegreeModeAntiderivativesAndDerivativesAgree) {
+  ScopedEvalModes degrees(EvalMode::Exact, AngleMode::Degrees);
+  const Integrand cases[] = {
+      {"sin(x)", -200, 200},       {"cos(2*x+1)", -100, 100},   {"x*sin(x)", -90, 90},
+      {"tan(x)", -60, 60},         {"sin(x)^2", -90, 90},       {"sec(x)^2", -60, 60},
+      {"exp(x)*cos(x)", -2, 2},    {"asin(x/2)", -1.5, 1.5},    {"atan(3*x)", -2, 2},
+      {"(x^2+4)^-1", -3, 3},       {"(4-x^2)^(-1/2)", -1.5, 1.5}, {"x^2", -2, 2},
+  };
+  auto valueInDegrees = [](const Expr* e, double t) -> std::optional<Complex> {
+    ExprProgram program;
+    if (!program.compile(approximate(deepCopy(e)), u"x", AngleMode::Degrees)) return std::nullopt;
+    return program(Complex(t));
+  };
+  for (const Integrand& c : cases) {
+    nodePool().rewind();
+    SCOPED_TRACE(c.text);
+    Expr* f = canonicalTree(c.text);
+    Expr* F = integrateWithRewrites(f, u"x");
+    ASSERT_NE(F, nullptr);
+    Expr* dF = canonicalize(differentiate(deepCopy(F), u"x"));
+    ASSERT_NE(dF, nullptr);
+    std::uniform_real_distribution<double> pick(c.lo, c.hi);
+    for (int k = 0; k < 5; ++k) {
+      const double t = pick(m_random);
+      const double h = 1e-3 * std::max(1.0, std::fabs(t));
+      const auto y = valueInDegrees(f, t);
+      const auto p1 = valueInDegrees(F, t + h), m1 = valueInDegrees(F, t - h);
+      const auto p2 = valueInDegrees(F, t + 2 * h), m2 = valueInDegrees(F, t - 2 * h);
+      const auto d = valueInDegrees(dF, t);
+      ASSERT_TRUE(y && p1 && m1 && p2 && m2 && d) << "at " << t << ": " << debugForm(F);
+      const Complex slope = (*m2 - *p2 + Complex(8.0) * (*p1 - *m1)) * Complex(1.0 / (12 * h));
+      const double scale = 1 + std::hypot(y->re, y->im);
+      EXPECT_LT(std::hypot((slope - *y).re, (slope - *y).im), 1e-6 * scale) << "at " << t << ": " << debugForm(F);
+      EXPECT_LT(std::hypot((*d - *y).re, (*d - *y).im), 1e-9 * scale) << "at " << t << ": " << debugForm(dF);
     }
   }
 }
