@@ -4,6 +4,10 @@
 #include "lang/eval_messages.h"
 #include "lang/script_parameters.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
 namespace vantrel {
 namespace {
 
@@ -81,11 +85,57 @@ bool loadArchive(Archive& a, const std::string& label, CodeFileRegistry& registr
   return true;
 }
 
+// The code file that the last first call read, open for reading: the
+// functions of one file are usually read one after another, and each would
+// otherwise take the whole file from the disk again. Reused only while the
+// file keeps its size and modification time; files above kCachedFileBytes
+// are not kept.
+struct CachedCodeFile {
+  std::string path;
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type modified;
+  Archive archive;
+};
+
+constexpr std::uintmax_t kCachedFileBytes = 16u * 1024 * 1024;
+
+CachedCodeFile& codeFileCache() {
+  static CachedCodeFile cache;
+  return cache;
+}
+
+// The archive of the code file at path, open for reading; nothing when the
+// file cannot be read.
+Archive* openCodeFile(const std::string& path, Archive& uncached) {
+  CachedCodeFile& cache = codeFileCache();
+  std::error_code error;
+  const FilePath file(path);
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  std::filesystem::file_time_type modified{};
+  if (!error) modified = std::filesystem::last_write_time(file, error);
+  const bool known = !error;
+  if (known && cache.path == path && cache.size == size && cache.modified == modified) return &cache.archive;
+  cache.path.clear();
+  std::string bytes;
+  if (!readFile(file, bytes, Archive::kMaxFileBytes)) return nullptr;
+  if (!known || bytes.size() != size || size > kCachedFileBytes) {
+    uncached.openBufferForReading(std::move(bytes));
+    return &uncached;
+  }
+  cache.archive.openBufferForReading(std::move(bytes));
+  cache.path = path;
+  cache.size = size;
+  cache.modified = modified;
+  return &cache.archive;
+}
+
 bool readInstructionsFromFile(const CodeFunction& f, std::vector<Instr>& code) {
-  Archive a;
-  if (!a.openForReading(FilePath(f.path)) ||
-      !a.setReadPosition({static_cast<std::size_t>(f.position), f.positionInsideSection}) ||
-      !serializeInstructions(a, code)) {
+  Archive uncached;
+  Archive* a = openCodeFile(f.path, uncached);
+  if (!a || !a->setReadPosition({static_cast<std::size_t>(f.position), f.positionInsideSection}) ||
+      !serializeInstructions(*a, code)) {
+    // A failed read leaves the archive failed: the next call reads afresh.
+    codeFileCache().path.clear();
     errorRecord().record(-1, f.name, fromUtf8(f.path) + WString(messages::kNotValidCodeFile));
     return false;
   }

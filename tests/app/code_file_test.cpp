@@ -105,6 +105,20 @@ TEST_F(CodeFileTest, ScriptsWithoutParametersLoadUnderTheirNames) {
   registry.clear();
 }
 
+// Functions read on their first calls come from the file as it is then: a
+// file removed after one function was read gives the others nothing.
+TEST_F(CodeFileTest, FirstCallsReadTheFileAsItIsNow) {
+  ASSERT_TRUE(writeCodeFile(m_path, {script("First(x)\nreturn(x+1)"), script("Second(x)\nreturn(2x)")}));
+  CodeFileRegistry& registry = codeFileRegistry();
+  ASSERT_NO_FATAL_FAILURE(loadInto(registry));
+  EXPECT_EQ(call(registry, "First(1)"), "2");
+  std::filesystem::remove(m_path);
+  EXPECT_EQ(call(registry, "Second(1)"), "error: " + m_path.string() + " is not a valid code file.");
+  ASSERT_TRUE(writeCodeFile(m_path, {script("First(x)\nreturn(x+1)"), script("Second(x)\nreturn(2x)")}));
+  EXPECT_EQ(call(registry, "Second(3)"), "6");
+  registry.clear();
+}
+
 TEST_F(CodeFileTest, DamagedFilesAreRefusedWithTheirPath) {
   ASSERT_TRUE(writeCodeFile(m_path, {script("Twice(x)\nreturn([x,x])")}));
   std::string bytes;
