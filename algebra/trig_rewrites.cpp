@@ -544,6 +544,52 @@ Expr* commonFactor(const Expr* e) {
   return canonicalize(termTree(Complex(1.0), common, sumOf(Complex(), rest)));
 }
 
+namespace {
+
+// The one call of sin, cos, sinh or cosh that the tree holds (each occurrence
+// equal), or null when it holds none or several different ones.
+bool findOnlyAtom(const Expr* e, const Expr*& atom, int depth) {
+  if (depth > kMaxExprDepth) return false;
+  bool hyperbolic = false;
+  if (partOf(e, hyperbolic) != Part::None) {
+    if (!atom) atom = e;
+    return structuralEqual(atom, e);
+  }
+  if (e->kind == ExprKind::Number || e->kind == ExprKind::Symbol) return true;
+  for (uint32_t i = 0; i < e->count; ++i) {
+    if (!findOnlyAtom(e->child(i), atom, depth + 1)) return false;
+  }
+  return true;
+}
+
+// The tree with every node equal to `from` replaced by `to`, canonical.
+Expr* replaced(const Expr* e, const Expr* from, Expr* to) {
+  auto rewrite = [from, to](Expr* node) -> Expr* { return structuralEqual(node, from) ? to : nullptr; };
+  return finish(mapBottomUp(e, rewrite, 0));
+}
+
+}  // namespace
+
+bool cancelCommonPolynomial(const Expr* num, const Expr* den, Expr*& outNum, Expr*& outDen) {
+  const Expr* atom = nullptr;
+  if (!findOnlyAtom(num, atom, 0) || !findOnlyAtom(den, atom, 0) || !atom) return false;
+  // The atom as a variable no one can type, so that the polynomial code sees
+  // polynomials in one variable.
+  static const WChar kName[] = {u'\x01', u't', 0};
+  const WStringView name(kName);
+  Expr* t = symbol(name);
+  Expr* p = replaced(num, atom, t);
+  Expr* q = p ? replaced(den, atom, t) : nullptr;
+  if (!q) return false;
+  Expr* g = polyGcd(p, q, name);
+  if (!g || !containsSymbolName(g, name)) return false;
+  Expr *pq = nullptr, *pr = nullptr, *qq = nullptr, *qr = nullptr;
+  if (!polyDivide(p, g, name, pq, pr) || !polyDivide(q, g, name, qq, qr) || !isZero(pr) || !isZero(qr)) return false;
+  outNum = replaced(pq, t, const_cast<Expr*>(atom));
+  outDen = outNum ? replaced(qq, t, const_cast<Expr*>(atom)) : nullptr;
+  return outNum && outDen;
+}
+
 Expr* quotientOf(Expr* numerator, Expr* denominator) {
   if (isOne(denominator)) return numerator;
   std::vector<Expr*> factors{numerator};

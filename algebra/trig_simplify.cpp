@@ -8,6 +8,7 @@
 #include "core/complex_power.h"
 #include "core/eval_mode.h"
 #include "core/expr_builders.h"
+#include "core/function_id.h"
 #include "core/math_constants.h"
 #include "core/node_pool.h"
 #include "numeric/function_evaluation.h"
@@ -21,8 +22,8 @@ namespace vantrel {
 namespace {
 
 // Sample points of the value guard, and how many must give a value.
-constexpr int kSamples = 4;
-constexpr int kMinimumAgreeing = 2;
+constexpr int kSamples = 5;
+constexpr int kMinimumAgreeing = 3;
 // Rewritten numerator and denominator larger than this (in nodes) are not
 // searched further: expansions of high powers only grow.
 constexpr uint32_t kMaxWorkNodes = 600;
@@ -129,18 +130,35 @@ class Evaluator {
   const std::vector<double>& m_values;
 };
 
-// The input's values at a few irregular points in (0.3, 1.3) per variable,
-// away from the zeros and poles at multiples of π/2 in radians; a candidate
-// passes when it has the same value wherever both have one, at enough points.
+bool containsCircular(const Expr* e) {
+  if (e->kind == ExprKind::Call && e->tag <= FunctionId::Cot && e->tag != FunctionId::Acos &&
+      e->tag != FunctionId::Asin && e->tag != FunctionId::Atan) {
+    return true;
+  }
+  if (e->kind == ExprKind::Number || e->kind == ExprKind::Symbol) return false;
+  for (uint32_t i = 0; i < e->count; ++i) {
+    if (containsCircular(e->child(i))) return true;
+  }
+  return false;
+}
+
+// The input's values at a few irregular points per variable, spread over
+// every quadrant (so that |cos x| and cos x differ somewhere) and off the
+// zeros and poles at multiples of a right angle; a candidate passes when it
+// has the input's value wherever the input has one, at enough points.
 class ValueGuard {
  public:
   bool prepare(const Expr* input) {
     collectVariables(input, m_names);
+    // (−3, 3) in radians; in degrees and gradians the same share of a turn
+    // when there are angles (hyperbolic functions alone take the plain numbers)
+    const bool angles = angleMode() != AngleMode::Radians && containsCircular(input);
+    const double unit = angles ? radiansToAngle(angleMode()) : 1.0;
     for (int p = 0; p < kSamples; ++p) {
       std::vector<double> point;
       for (size_t k = 0; k < m_names.size(); ++k) {
-        const double t = (p + 1) * 0.6180339887 + static_cast<double>(k) * 0.4142135623;
-        point.push_back(0.3 + (t - std::floor(t)));
+        const double t = 0.1 + (p + 1) * 0.6180339887 + static_cast<double>(k) * 0.4142135623;
+        point.push_back(unit * (6.0 * (t - std::floor(t)) - 3.0));
       }
       m_points.push_back(point);
       m_reference.push_back(Evaluator(m_names, m_points.back())(input));
@@ -154,7 +172,7 @@ class ValueGuard {
     for (size_t p = 0; p < m_points.size(); ++p) {
       if (!m_reference[p]) continue;
       const auto v = Evaluator(m_names, m_points[p])(candidate);
-      if (!v) continue;
+      if (!v) return false;
       const Complex a = *m_reference[p];
       const double scale = std::max({1.0, std::hypot(a.re, a.im), std::hypot(v->re, v->im)});
       if (std::hypot(a.re - v->re, a.im - v->im) > 1e-9 * scale) return false;
@@ -221,7 +239,7 @@ class Search {
 // contracted to sums of angles, or with powers reduced to multiple angles.
 void offerFinishes(Search& search, Expr* num, Expr* den) {
   NodePool& pool = nodePool();
-  for (int finish = 0; finish < 4; ++finish) {
+  for (int finish = 0; finish < 5; ++finish) {
     const uint32_t mark = pool.used();
     Expr* n = num;
     Expr* d = den;
@@ -241,6 +259,13 @@ void offerFinishes(Search& search, Expr* num, Expr* den) {
         if (num->kind != ExprKind::Sum && den->kind != ExprKind::Sum) continue;
         n = trig::commonFactor(num);
         d = n ? trig::commonFactor(den) : nullptr;
+        break;
+      case 4:
+        // a common polynomial factor in the only function of the angle
+        if (!trig::cancelCommonPolynomial(num, den, n, d)) {
+          search.release(mark);
+          continue;
+        }
         break;
       default:
         break;

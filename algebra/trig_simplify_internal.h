@@ -43,6 +43,12 @@ Expr* contract(const Expr* e);
 // power), so that they cancel against a denominator; other trees as they are.
 Expr* commonFactor(const Expr* e);
 
+// Cancels the greatest common divisor of numerator and denominator when both
+// are polynomials with numeric coefficients in one and the same call of sin,
+// cos, sinh or cosh ((1 − cos²x)/(1 − cos x) = 1 + cos x); false when they are
+// not, or have no common factor.
+bool cancelCommonPolynomial(const Expr* num, const Expr* den, Expr*& outNum, Expr*& outDen);
+
 // numerator / denominator as one canonical tree, the denominator's factors
 // inverted one by one so that common factors cancel.
 Expr* quotientOf(Expr* numerator, Expr* denominator);

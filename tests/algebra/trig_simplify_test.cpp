@@ -125,6 +125,14 @@ TEST_F(TrigSimplify, EachRewritingKeepsTheValue) {
       {"reducePowers", [](const Expr* e) { return trig::reducePowers(e); }},
       {"contract", [](const Expr* e) { return trig::contract(e); }},
       {"commonFactor", [](const Expr* e) { return trig::commonFactor(e); }},
+      {"cancel", [](const Expr* e) -> Expr* {
+         Expr *n = nullptr, *d = nullptr, *cn = nullptr, *cd = nullptr;
+         if (!trig::splitTrigFraction(e, n, d)) return nullptr;
+         n = trig::replaceSquares(n, true);
+         d = trig::replaceSquares(d, true);
+         if (!trig::cancelCommonPolynomial(n, d, cn, cd)) return const_cast<Expr*>(e);
+         return trig::quotientOf(cn, cd);
+       }},
   };
   RandomTrig trees(20261213);
   int compared = 0;
