@@ -1,6 +1,8 @@
 // factor: the common factor of the terms of a sum, then the quadratic and
-// rational-root steps on the one variable; products factor by factor.
+// library steps on the one variable (algebra/poly_factor.h for several
+// variables); products factor by factor.
 #include "algebra/polynomial.h"
+#include "algebra/poly_factor.h"
 #include "algebra/solve.h"
 
 #include "algebra/approximate.h"
@@ -151,78 +153,11 @@ Expr* factorQuadratic(Expr* a, Expr* b, Expr* c, WStringView x) {
   return canonicalize(product(a->value, power(Complex(2.0), canonicalize(difference(xs, roots)))));
 }
 
-// Rational roots r = p/q of an integer polynomial (p | c0, q | cn) split off as
-// (q·x − p); the cofactor is what remains. Null when no root is found.
-Expr* rationalRoots(const std::vector<Expr*>& coefficients, WStringView x) {
-  std::vector<double> c;
-  for (Expr* e : coefficients) {
-    if (!isRealInteger(e) || std::fabs(e->value.re) > 1e9) return nullptr;
-    c.push_back(e->value.re);
-  }
-  std::vector<Expr*> found;
-  size_t zeros = 0;
-  while (c.size() > 1 && c[0] == 0) {  // powers of x
-    c.erase(c.begin());
-    ++zeros;
-  }
-  // The search is bounded by a budget of coefficient operations, so that a
-  // polynomial with huge, highly divisible coefficients ends quickly.
-  double budget = 2e7;
-  bool progress = true;
-  while (progress && c.size() > 2) {
-    progress = false;
-    const std::vector<long long> ps = divisors(std::llround(c.front()));
-    const std::vector<long long> qs = divisors(std::llround(c.back()));
-    budget -= 2.0 * static_cast<double>(ps.size() * qs.size() * c.size());
-    if (budget < 0) break;
-    for (long long q : qs) {
-      for (long long p0 : ps) {
-        for (long long p : {p0, -p0}) {
-          if (poly::integerGcd(static_cast<double>(p), static_cast<double>(q)) != 1) continue;
-          // Synthetic division by (q·x − p): exact in integers when p/q is a root.
-          std::vector<double> quotient(c.size() - 1);
-          double carry = 0;
-          bool exact = true;
-          for (size_t i = c.size() - 1; i >= 1; --i) {
-            const double v = c[i] + carry;
-            if (std::fmod(v, static_cast<double>(q)) != 0) {
-              exact = false;
-              break;
-            }
-            quotient[i - 1] = v / static_cast<double>(q);
-            carry = quotient[i - 1] * static_cast<double>(p);
-          }
-          if (!exact || c[0] + carry != 0) continue;
-          found.push_back(linear(static_cast<double>(q), static_cast<double>(-p), x));
-          c = quotient;
-          progress = true;
-          break;
-        }
-        if (progress) break;
-      }
-      if (progress) break;
-    }
-  }
-  if (found.empty()) return nullptr;
-  std::vector<Expr*> rest;
-  for (double v : c) rest.push_back(number(Complex(v)));
-  Expr* cofactor = polynomialFrom(rest, x);
-  if (c.size() == 3) {
-    if (Expr* f = factorQuadratic(rest[2], rest[1], rest[0], x)) cofactor = f;
-  }
-  Expr* p = setKind(nodePool().allocate(), ExprKind::Product, static_cast<uint32_t>(found.size() + 1 + (zeros > 0)));
-  if (nodePool().isSentinel(p)) return nullptr;
-  uint32_t i = 0;
-  for (Expr* f : found) p->children[i++] = f;
-  p->children[i++] = cofactor;
-  if (zeros > 0) p->children[i++] = power(Complex(static_cast<double>(zeros)), symbol(x));
-  return canonicalize(p);
-}
-
 // The quadratic and library step on the only variable of f.
 Expr* factorInVariable(const Expr* f) {
   WString x;
-  if (!findSingleVariable(f, x) || x.empty()) return nullptr;
+  if (!findSingleVariable(f, x)) return factorSeveralVariables(f);
+  if (x.empty()) return nullptr;
   Expr *a = nullptr, *b = nullptr, *c = nullptr;
   if (readQuadratic(f, x, a, b, c)) {
     if (isFiniteNumber(a) && isFiniteNumber(b) && isFiniteNumber(c)) return factorQuadratic(a, b, c, x);
@@ -236,9 +171,8 @@ Expr* factorInVariable(const Expr* f) {
     arguments->children[1] = symbol(x);
   }
   if (Expr* library = callLibraryFunction(u"SimplifyPoly", arguments)) return library;
-  std::vector<Expr*> coefficients;
-  if (!coefficientList(f, x, coefficients, 200)) return nullptr;
-  return rationalRoots(coefficients, x);
+  // Without the library the engine's own factoring over the rationals answers.
+  return factorOverRationals(f, x);
 }
 
 bool isMonomial(const Expr* f) {

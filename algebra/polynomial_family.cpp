@@ -1,6 +1,7 @@
 // The polynomial functions of the built-in library: each calling form read
 // from the call and handed to the routines of algebra/polynomial.h.
 #include "algebra/polynomial.h"
+#include "algebra/poly_factor.h"
 
 #include "algebra/builtin_internal.h"
 #include "algebra/canonical_form.h"
@@ -216,6 +217,13 @@ Expr* polynomialFamily(Expr* call) {
       }
       if (argc != 1) return nullptr;
       Expr* g = factor(f);
+      return g ? g : f;
+    }
+    case FunctionId::SimplifyPolyCore: {
+      // The engine's factoring over the rationals behind the library's
+      // SimplifyPoly: f itself when it does not factor.
+      if (argc != 2 || call->child(1)->kind != ExprKind::Symbol) return nullptr;
+      Expr* g = factorOverRationals(f, call->child(1)->nameView());
       return g ? g : f;
     }
     case FunctionId::Degree: return degree(call);
