@@ -7,6 +7,7 @@
 #include "graphing/plot_command_draw.h"
 #include "ui/screens/control_strip.h"
 #include "ui/screens/graph_screen.h"
+#include "ui/screens/graph_screen_page.h"
 
 namespace vantrel {
 namespace {
@@ -166,7 +167,36 @@ TEST_F(ControlStripTest, CheckBoxesFlipAndAnimationsMoveOnTheTimer) {
   EXPECT_EQ(frameHash(animRow), rowAt0);
 }
 
-TEST_F(ControlStripTest, GraphsWithoutControlsHaveNoStrip) {
+TEST_F(ControlStripTest, AValueThatCannotBePlottedShowsWhyAndKeepsTheGraph) {
+  type("Scroll(n,1,3); v=[1,2]; Plot(v(n)*x)");
+  press(Key::Enter);
+  ASSERT_NE(strip(), nullptr);
+  press(Key::Right, Modifier::Ctrl);
+  const ModalView* graphAtTwo = &strip()->graph();
+  const int rowTop = strip()->rowRect(0).top;
+  press(Key::Right, Modifier::Ctrl);
+  EXPECT_EQ(value(0), 3);
+  EXPECT_EQ(toUtf8(strip()->message()), "v is out of bounds");
+  // The message takes a row above the control; the graph of n = 2 stays.
+  EXPECT_EQ(strip()->stripHeight(), 2 * (300 - rowTop));
+  EXPECT_LE(strip()->pageRect()->bottom, 300 - strip()->stripHeight());
+  EXPECT_EQ(&strip()->graph(), graphAtTwo);
+  press(Key::Home, Modifier::Ctrl);
+  EXPECT_TRUE(strip()->message().empty());
+  EXPECT_EQ(strip()->stripHeight(), 300 - rowTop);
+  EXPECT_NE(&strip()->graph(), graphAtTwo);
+}
+
+TEST_F(ControlStripTest, OtherPagesHaveTheStripAndPlainGraphsNone) {
+  type("Scroll(a,1,3); Plot3D(a*x*y)");
+  press(Key::Enter);
+  ASSERT_NE(strip(), nullptr);
+  EXPECT_NE(dynamic_cast<PageScreen*>(&strip()->graph()), nullptr);
+  const uint64_t before = graphHash();
+  press(Key::Right, Modifier::Ctrl);
+  EXPECT_EQ(value(0), 2);
+  EXPECT_NE(graphHash(), before);
+  press(Key::Escape);
   type("Plot(sin(x))");
   press(Key::Enter);
   EXPECT_EQ(strip(), nullptr);

@@ -53,11 +53,11 @@ int ControlStripView::rowCount() const {
   return std::clamp(rows, 0, std::max(fit, 1));
 }
 
-int ControlStripView::stripHeight() const { return rowCount() * m_rowHeight; }
+int ControlStripView::stripHeight() const { return messageHeight() + rowCount() * m_rowHeight; }
 
 Rect ControlStripView::rowRect(int index) const {
   const Rect& b = bounds();
-  const int top = b.bottom - stripHeight() + index * m_rowHeight;
+  const int top = b.bottom - stripHeight() + messageHeight() + index * m_rowHeight;
   return {b.left, top, b.right, top + m_rowHeight};
 }
 
@@ -75,10 +75,21 @@ void ControlStripView::setBounds(const Rect& bounds) {
   m_graph->setBounds({bounds.left, bounds.top, bounds.right, bounds.bottom - stripHeight()});
 }
 
-void ControlStripView::setGraph(std::unique_ptr<ModalView> graph) {
-  if (!graph) return;
-  m_graph = std::move(graph);
+void ControlStripView::showResult(std::unique_ptr<ModalView> graph, WString message) {
+  if (!graph) {
+    m_message = std::move(message);
+  } else {
+    m_graph = std::move(graph);
+    m_message.clear();
+  }
   setBounds(bounds());
+}
+
+void ControlStripView::reevaluate() {
+  if (!m_reevaluate) return;
+  WString message;
+  std::unique_ptr<ModalView> graph = m_reevaluate(message);
+  showResult(std::move(graph), std::move(message));
 }
 
 void ControlStripView::paint(FrameBuffer& fb, const Theme& theme) {
@@ -101,6 +112,12 @@ void ControlStripView::paint(FrameBuffer& fb, const Theme& theme) {
   const int top = b.bottom - stripHeight();
   fb.fillRect(b.left, top, b.right - b.left, stripHeight(), theme.bar);
   fb.horizontalLine(b.left, b.right - 1, top, theme.frame);
+  if (!m_message.empty()) {
+    fb.setClip({b.left, top, b.right, top + m_rowHeight});
+    fb.drawText(theme.font(), b.left + theme.px(8), top + (m_rowHeight - theme.font().height()) / 2, m_message,
+                theme.error);
+    fb.resetClip();
+  }
   for (int i = 0; i < rowCount(); ++i) {
     const ParameterControl& c = m_drawing->controls[i];
     const Rect row = rowRect(i);
@@ -141,7 +158,7 @@ bool ControlStripView::setValue(int index, double value) {
   }
   if (value == c.value) return false;
   c.value = value;
-  if (m_reevaluate) setGraph(m_reevaluate());
+  reevaluate();
   return true;
 }
 

@@ -14,7 +14,9 @@
 // Every change of a value asks the owner to evaluate the entry again with
 // the controls' values bound and to make the graph screen of the new
 // result, which replaces the one shown; the strip itself stays, so a drag
-// goes on across the changes. Everything else goes to the graph screen.
+// goes on across the changes. A value for which the entry fails keeps the
+// graph before and shows the entry's error above the rows until a value
+// works again. Everything else goes to the graph screen.
 #pragma once
 
 #include "graphing/plot_command_draw.h"
@@ -28,8 +30,9 @@ namespace vantrel {
 class ControlStripView final : public ModalView {
  public:
   // Evaluates the entry again with the controls' current values; the graph
-  // screen of its result, or null when it has none (the old one stays).
-  using Reevaluate = std::function<std::unique_ptr<ModalView>()>;
+  // screen of its result, or null with the entry's error in `message` when
+  // it has none (the old graph stays, the strip shows the message).
+  using Reevaluate = std::function<std::unique_ptr<ModalView>(WString& message)>;
 
   ControlStripView(std::unique_ptr<ModalView> graph, std::shared_ptr<EntryDrawing> drawing, Reevaluate reevaluate);
 
@@ -43,8 +46,10 @@ class ControlStripView final : public ModalView {
   void finishPicture() override { m_graph->finishPicture(); }
 
   ModalView& graph() const { return *m_graph; }
-  // Shows a new graph screen in place of the old one (a null one is ignored).
-  void setGraph(std::unique_ptr<ModalView> graph);
+  // Shows a new graph screen in place of the old one; without one the old
+  // graph stays and `message` (why there is none) is shown over the strip.
+  void showResult(std::unique_ptr<ModalView> graph, WString message);
+  const WString& message() const { return m_message; }
   const EntryDrawing& drawing() const { return *m_drawing; }
 
   // The strip's geometry, in frame-buffer pixels (valid after a paint).
@@ -62,6 +67,8 @@ class ControlStripView final : public ModalView {
 
  private:
   int rowCount() const;
+  int messageHeight() const { return m_message.empty() ? 0 : m_rowHeight; }
+  void reevaluate();
   int rowAt(int x, int y) const;
   bool dragTo(int x);
   bool handleKey(const InputEvent& e);
@@ -69,6 +76,7 @@ class ControlStripView final : public ModalView {
   std::unique_ptr<ModalView> m_graph;
   std::shared_ptr<EntryDrawing> m_drawing;
   Reevaluate m_reevaluate;
+  WString m_message;  // why the last evaluation gave no graph
   int m_rowHeight = 20;
   int m_nameWidth = 24;
   int m_valueWidth = 48;

@@ -310,16 +310,24 @@ std::unique_ptr<ModalView> NotebookScreen::graphViewFor(Entry& entry, bool plot)
   std::unique_ptr<ModalView> graph = pageViewFor(entry, plot);
   if (!graph || !entry.drawing || entry.drawing->controls.empty()) return graph;
   // An entry with parameter controls shows their strip under its graph.
-  return std::make_unique<ControlStripView>(std::move(graph), entry.drawing,
-                                            [this, id = entry.id] { return reevaluateGraph(id); });
+  return std::make_unique<ControlStripView>(
+      std::move(graph), entry.drawing,
+      [this, id = entry.id](WString& message) { return reevaluateGraph(id, message); });
 }
 
-std::unique_ptr<ModalView> NotebookScreen::reevaluateGraph(int entryId) {
+std::unique_ptr<ModalView> NotebookScreen::reevaluateGraph(int entryId, WString& message) {
   EntryList& list = m_app.entries();
   for (int i = 0; i < list.count(); ++i) {
-    if (list.at(i).id != entryId) continue;
+    Entry& entry = list.at(i);
+    if (entry.id != entryId) continue;
     m_app.evaluate(i, false);
-    return pageViewFor(list.at(i), true);
+    std::unique_ptr<ModalView> view = pageViewFor(entry, true);
+    if (!view) {
+      const EntryResult& r = entry.result;
+      message = r.status == EntryStatus::Ok ? WString(u"Plot: Unable to plot") : r.message;
+      if (r.status != EntryStatus::Ok && !r.functionName.empty()) message = r.functionName + u": " + message;
+    }
+    return view;
   }
   return nullptr;
 }
@@ -386,13 +394,14 @@ bool NotebookScreen::stepAnimation() {
     // One step of every animation, then the entry is evaluated again with
     // the new values and its graph replaces the one shown.
     e.drawing->advance();
-    std::unique_ptr<ModalView> view = reevaluateGraph(e.id);
-    if (!view) return false;
+    WString message;
+    std::unique_ptr<ModalView> view = reevaluateGraph(e.id, message);
     // The strip stays (a drag on it goes on); the graph under it is new.
     if (auto* strip = dynamic_cast<ControlStripView*>(m_views.back().get())) {
-      strip->setGraph(std::move(view));
+      strip->showResult(std::move(view), std::move(message));
       return true;
     }
+    if (!view) return false;
     view->setBounds({0, 0, m_fb.width(), m_fb.height()});
     m_views.back() = std::move(view);
     return true;

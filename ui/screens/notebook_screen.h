@@ -185,8 +185,9 @@ class NotebookScreen {
   std::unique_ptr<ModalView> graphViewFor(Entry& entry, bool plot);
   std::unique_ptr<ModalView> pageViewFor(Entry& entry, bool plot);
   // Evaluates the entry again (its controls' values bound) and makes the
-  // graph screen of the new result, without the strip.
-  std::unique_ptr<ModalView> reevaluateGraph(int entryId);
+  // graph screen of the new result, without the strip; null with the
+  // entry's error in `message` when the result gives no graph.
+  std::unique_ptr<ModalView> reevaluateGraph(int entryId, WString& message);
   const Entry* animatedEntry() const;
   // One step of the shown entry's animations; false when there is none.
   bool stepAnimation();
