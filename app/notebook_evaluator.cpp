@@ -149,8 +149,9 @@ class ControlBindings {
   explicit ControlBindings(VariableTable& table) : m_table(table) {}
   ~ControlBindings() {
     for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-      if (it->hadValue) m_table.set(it->name, it->value.value());
-      else m_table.remove(it->name);
+      if (!it->hadValue) m_table.remove(it->name);
+      else if (!it->params.empty()) m_table.define(it->name, it->params, it->value.value());
+      else m_table.set(it->name, it->value.value());
     }
   }
   ControlBindings(const ControlBindings&) = delete;
@@ -163,8 +164,10 @@ class ControlBindings {
       if (isBound(c.variable)) continue;
       Saved saved;
       saved.name = c.variable;
+      // A user function of that name comes back after the evaluation too.
       const Variable* old = m_table.lookup(c.variable);
-      saved.hadValue = old && old->hasValue() && !old->isFunction();
+      saved.hadValue = old && old->hasValue();
+      if (saved.hadValue && old->isFunction()) saved.params = old->params;
       if (saved.hadValue && !saved.value.store(old->value())) saved.hadValue = false;
       m_table.setNumber(c.variable, Complex(c.value));
       m_saved.push_back(std::move(saved));
@@ -177,6 +180,7 @@ class ControlBindings {
   struct Saved {
     WString name;
     bool hadValue = false;
+    std::vector<WString> params;  // of a user function
     Variable value;
   };
   bool isBound(const WString& name) const {

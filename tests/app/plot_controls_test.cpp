@@ -103,6 +103,13 @@ TEST_F(PlotControlsTest, ControlsAreMadeForVariablesThatHaveValues) {
   m_app.entries().at(1).setText(u"[a, b, c, d]");
   m_app.evaluate(1, false);
   EXPECT_EQ(toUtf8(m_app.entries().at(1).view->text()), "[7,0,5,3]");
+  // A user function of the control's name is only set aside while the entry runs.
+  m_app.entries().at(1).setText(u"f(x) = x^2");
+  m_app.evaluate(1, false);
+  EXPECT_EQ(evaluate(u"Scroll(f, 1, 3); f"), "1");
+  m_app.entries().at(1).setText(u"f(3)");
+  m_app.evaluate(1, false);
+  EXPECT_EQ(toUtf8(m_app.entries().at(1).view->text()), "9");
 }
 
 TEST_F(PlotControlsTest, DrawWindowMakesAnImagePage) {
