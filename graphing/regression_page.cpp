@@ -2,9 +2,28 @@
 
 #include "ui/platform/font.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <numeric>
 
 namespace vantrel {
+
+namespace {
+
+// Coefficients as the language reads them: a small or large one gets the
+// exponent sign, since "2.5e-15" would read as 2.5·ℯ-15 and the page would
+// draw another curve than the rows state.
+WString coefficientText(double value, int digits) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*g", std::clamp(digits, 1, 17), value == 0.0 ? 0.0 : value);
+  WString out = toWString(text);
+  for (WChar& c : out) {
+    if (c == u'e') c = CharCode::ExponentSign;
+  }
+  return out;
+}
+
+}  // namespace
 
 RegressionPage::RegressionPage() : StatPage(StatPageKind::Regression) {}
 
@@ -37,8 +56,8 @@ void RegressionPage::fit() {
     xs.resize(ys.size());
     std::iota(xs.begin(), xs.end(), 1.0);
   }
-  m_error = fitRegression(m_model, xs, ys, digits, m_result);
-  m_rows = regressionRows(m_model, m_result, digits);
+  m_error = fitRegression(m_model, xs, ys, digits, m_result, coefficientText);
+  m_rows = regressionRows(m_model, m_result, digits, coefficientText);
   placeCurve();
 }
 

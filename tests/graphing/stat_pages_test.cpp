@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantrel {
@@ -125,19 +126,27 @@ TEST(StatPagesTest, RegressionPageShowsTheFits) {
   page.setCanvas({0, 0, 200, 150});
   EXPECT_EQ(page.itemCount(), 1);  // the data alone until a model is chosen
   EXPECT_EQ(RegressionPage::modelTexts()[0], u"Select Regression...");
+  // The page writes exponents with the exponent sign where the plain texts
+  // have "e".
+  auto plain = [](WString text) {
+    std::replace(text.begin(), text.end(), WChar(CharCode::ExponentSign), WChar(u'e'));
+    return text;
+  };
   for (int model = 1; model < kRegressionModelCount; ++model) {
     page.selectModel(model);
     RegressionResult expected;
     const RegressionError code = fitRegression(model, xs, ys, page.digits, expected);
     ASSERT_EQ(page.fitError(), code) << model;
     EXPECT_EQ(page.result().coefficients, expected.coefficients) << model;
-    EXPECT_EQ(page.rows(), regressionRows(model, expected, page.digits)) << model;
+    const std::vector<WString> rows = regressionRows(model, expected, page.digits);
+    ASSERT_EQ(page.rows().size(), rows.size()) << model;
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(plain(page.rows()[i]), rows[i]) << model;
     // The fitted formula is drawn as a function over the data's window.
     ASSERT_EQ(page.itemCount(), code == RegressionError::None ? 2 : 1) << model;
     if (code != RegressionError::None) continue;
     PlotItem& curve = *page.view().items[1];
     EXPECT_EQ(curve.kind(), PlotKind::Function);
-    EXPECT_EQ(curve.text(), expected.formula);
+    EXPECT_EQ(plain(curve.text()), expected.formula);
   }
   // The linear fit of (1,2), (2,4), (3,6) reads y=a*x+b, a=2, b=0, r=1.
   nodePool().rewind();
@@ -154,6 +163,17 @@ TEST(StatPagesTest, RegressionPageShowsTheFits) {
   EXPECT_EQ(page.fitError(), RegressionError::NotPositive);
   EXPECT_EQ(page.rows().size(), 1u);
   EXPECT_EQ(page.itemCount(), 1);
+  // Coefficients near zero are written with the exponent sign, so the curve
+  // is the fitted one: y = x^2 passes through (4, 16), where "2.7e-15x"
+  // would have read as 2.7·ℯ-15x.
+  nodePool().rewind();
+  RegressionPage squares;
+  ASSERT_TRUE(squares.plotExpression(tree("[[1, 2, 3, 4, 5], [1, 4, 9, 16, 25]]"), error));
+  squares.selectModel(static_cast<int>(RegressionModel::Quadratic));
+  ASSERT_EQ(squares.itemCount(), 2);
+  double x = 4, y = 0;
+  ASSERT_TRUE(squares.view().items[1]->evaluateAt(x, 0, y)) << toUtf8(squares.view().items[1]->text());
+  EXPECT_NEAR(y, 16, 1e-9) << toUtf8(squares.view().items[1]->text());
   // The choice is kept with the page's settings.
   page.selectModel(4);
   RegressionPage restored;
