@@ -22,6 +22,8 @@ struct CliOptions {
   bool decimal = false;                  // --decimal: print the decimal form
   bool latex = false;                    // --latex: print results as LaTeX
   bool plotKey = false;                  // --plot: graph every entry as the "Plot" key does
+  int regressionModel = 0;               // --regression MODEL: data entries of --png on the
+                                         // "Regression" page with MODEL fitted (0: none)
   std::vector<std::string> settings;     // --set NAME=VALUE, in order
   std::vector<std::string> loads;        // --load FILE (.vts or .vtc)
   std::string compileOutput;             // --compile OUT.vtc

@@ -5,12 +5,14 @@
 // (\pi, \sqrt, ...).
 #include "apps/vantrel-cli/cli_options.h"
 #include "core/version.h"
+#include "numeric/regression.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vantrel::cli {
 namespace {
@@ -31,6 +33,11 @@ constexpr const char* kUsage =
     "                 graph, any other entry as a formula\n"
     "  --scale S      font scale of --png (0.5 to 4, default 1)\n"
     "  --size WxH     size of the graph --png draws for a plot entry (default 480x360)\n"
+    "  --plot         graph every entry as the \"Plot\" key does\n"
+    "  --regression MODEL  draw data entries of --png on the \"Regression\" page with\n"
+    "                 MODEL fitted: linear, quadratic, cubic, quartic, exponential,\n"
+    "                 e-exponential, logarithmic, logistic, median-median, power,\n"
+    "                 sinusoidal\n"
     "  --compile OUT.vtc FILE.vts...  write a code file from script sources\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
@@ -54,6 +61,22 @@ constexpr const char* kUsage =
     "\n"
     "Text is UTF-8. Signs can be typed as \\pi \\gamma \\inf \\deg \\angle \\phi\n"
     "\\theta \\e \\i \\sqrt \\int \\E (for π γ ∞ ° ∠ φ θ ℯ ⅈ √ ∫ ᴇ).\n";
+
+// The regression model of a --regression name (the names of the page's
+// drop-down list in lower case, "e-exponential" for a*e^(b*x)); 0 for none.
+int regressionModelNamed(std::string_view name) {
+  static const std::pair<const char*, RegressionModel> kNames[] = {
+      {"linear", RegressionModel::Linear},           {"quadratic", RegressionModel::Quadratic},
+      {"cubic", RegressionModel::Cubic},             {"quartic", RegressionModel::Quartic},
+      {"exponential", RegressionModel::Exponential}, {"e-exponential", RegressionModel::EExponential},
+      {"logarithmic", RegressionModel::Logarithmic}, {"logistic", RegressionModel::Logistic},
+      {"median-median", RegressionModel::MedianMedian}, {"power", RegressionModel::Power},
+      {"sinusoidal", RegressionModel::Sinusoidal}};
+  for (const auto& [text, model] : kNames) {
+    if (name == text) return static_cast<int>(model);
+  }
+  return 0;
+}
 
 // Returns false, after a message on stderr, for arguments it cannot use.
 bool parseArguments(int argc, char** argv, CliOptions& options) {
@@ -101,6 +124,15 @@ bool parseArguments(int argc, char** argv, CliOptions& options) {
       options.latex = true;
     } else if (arg == "--plot") {
       options.plotKey = true;
+    } else if (arg == "--regression") {
+      options.regressionModel = i + 1 < argc ? regressionModelNamed(argv[i + 1]) : 0;
+      if (options.regressionModel == 0) {
+        std::fprintf(stderr, "vantrel-cli: --regression needs a model: linear, quadratic, cubic, quartic, "
+                             "exponential, e-exponential, logarithmic, logistic, median-median, power or "
+                             "sinusoidal\n");
+        return false;
+      }
+      ++i;
     } else if (arg == "--set" || arg == "--load" || arg == "--timeout") {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "vantrel-cli: %s needs a value\n", argv[i]);

@@ -8,7 +8,11 @@
 // an image that just fits them; a single graph fills the image alone. An
 // entry that fails prints its error and is left out. The --set, --load and
 // --decimal options hold as for the text output: numbers follow the number
-// settings, and --decimal draws the numeric form.
+// settings, and --decimal draws the numeric form. With --regression MODEL an
+// entry holding data (a list, pairs of lists, a ListPlot) is drawn on the
+// "Regression" page with that model fitted, as the window shows it after
+// choosing the page and the model; a fit that fails is reported and the
+// data are drawn without a curve.
 #include "apps/vantrel-cli/cli_options.h"
 #include "apps/vantrel-cli/session.h"
 #include "app/settings.h"
@@ -18,6 +22,8 @@
 #include "graphing/graph_page.h"
 #include "graphing/graph_page3d.h"
 #include "graphing/plot_command.h"
+#include "graphing/plot_command_pages.h"
+#include "graphing/regression_page.h"
 #include "lang/eval_hooks.h"
 #include "output/display_form.h"
 #include "ui/platform/frame_buffer.h"
@@ -64,13 +70,52 @@ void fitGraph(GraphPage& page, int width, int height, const Settings& options) {
   }
 }
 
+// The "Regression" page of an entry's value with `model` fitted; null when
+// the value is no data that page takes (another plot, a formula).
+std::unique_ptr<RegressionPage> regressionPage(const Expr* value, int model) {
+  if (!value) return nullptr;
+  PlotRequest request = preparePlot(value, PageKind::Regression);
+  if (!request.error.empty() || (request.pageKind != PageKind::Regression && request.pageKind != PageKind::List))
+    return nullptr;
+  request.pageKind = PageKind::Regression;
+  WString error;
+  std::unique_ptr<GraphPage> page = buildPlotPage(request, nullptr, error);
+  auto* regression = dynamic_cast<RegressionPage*>(page.get());
+  if (!regression) return nullptr;
+  page.release();
+  std::unique_ptr<RegressionPage> out(regression);
+  out->selectModel(model);
+  return out;
+}
+
+const char* fitErrorText(RegressionError e) {
+  switch (e) {
+    case RegressionError::DifferentLengths: return "the x and y lists differ in length";
+    case RegressionError::NotPositive: return "the model needs positive values";
+    case RegressionError::TooFewPoints: return "too few points for the model";
+    default: return "no fit";
+  }
+}
+
 // Evaluates one entry in the session and lays out its result or takes its
 // graph page; prints the error and returns false when it gives nothing to
-// show.
+// show. A picture drawn with a failure (a regression that did not fit)
+// clears `complete`.
 bool layoutEntry(Session& session, const std::string& utf8, int index, bool decimal, DisplayForm& form,
-                 const CliOptions& options, const Settings& graphOptions, std::unique_ptr<GraphPage>& graph) {
+                 const CliOptions& options, const Settings& graphOptions, std::unique_ptr<GraphPage>& graph,
+                 bool& complete) {
   EntryOutcome outcome = session.evaluate(utf8);
   graph = session.takePage();
+  if (options.regressionModel != 0 && outcome.ok) {
+    if (std::unique_ptr<RegressionPage> fitted = regressionPage(session.lastResult(), options.regressionModel)) {
+      if (fitted->fitError() != RegressionError::None) {
+        std::cerr << "vantrel-cli: entry " << index + 1 << ": Regression: " << fitErrorText(fitted->fitError())
+                  << "\n";
+        complete = false;
+      }
+      graph = std::move(fitted);
+    }
+  }
   if (graph) {
     fitGraph(*graph, options.graphWidth, options.graphHeight, graphOptions);
     return true;
@@ -144,7 +189,7 @@ int runPngMode(const CliOptions& options) {
     Picture picture;
     picture.form = std::make_unique<DisplayForm>(fonts.fonts(), settings);
     if (!layoutEntry(session, entries[i], int(i), decimal, *picture.form, options,
-                     sessionSettings, picture.graph)) {
+                     sessionSettings, picture.graph, ok)) {
       ok = false;
       continue;
     }

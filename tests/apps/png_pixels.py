@@ -27,6 +27,8 @@ SIGNATURE = b"\x89PNG\r\n\x1a\n"
 COLOURS = {
     # The curve or data colour of a single item (pure blue).
     "blue": lambda p: p[2] > 200 and p[0] < 60 and p[1] < 60,
+    # Pure red (a fitted regression curve).
+    "red": lambda p: p[0] > 200 and p[1] < 60 and p[2] < 60,
     # The highlight green of selected analysis labels.
     "green": lambda p: p[1] > 200 and p[0] < 60 and p[2] < 60,
     # The x axis of a 3D view (pure green, a stricter test than "green").

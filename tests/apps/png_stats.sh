@@ -55,6 +55,28 @@ check_png "$dir/fractal.png" fractal
 "$cli" --png "$dir/fractal2.png" --size 160x120 -e 'c+z^2'  --plot
 cmp -s "$dir/fractal.png" "$dir/fractal2.png" || { echo "c+z^2 draws another picture"; exit 1; }
 
+# --regression draws data on the "Regression" page with the model's curve
+# (red) over the points; other entries are drawn as without it. A fit that
+# fails is reported, and the data are drawn alone.
+pixels="$(dirname "$0")/png_pixels.py"
+"$cli" --png "$dir/fit.png" --size 200x150 --regression linear -e '[[1, 2, 3, 4], [2, 4, 6, 8.5]]'
+read -r blue red < <(python3 "$pixels" count "$dir/fit.png" blue red)
+[ "$blue" -ge 36 ] && [ "$red" -gt 150 ] || { echo "regression page: $blue data, $red curve pixels"; exit 1; }
+"$cli" --png "$dir/fit2.png" --size 200x150 --regression quadratic -e 'ListPlot([1, 2, 3, 4, 5], [1, 4, 9, 16, 25])'
+[ "$(python3 "$pixels" count "$dir/fit2.png" red)" -gt 150 ] || { echo "no quadratic curve"; exit 1; }
+"$cli" --png "$dir/plain.png" --size 200x150 --regression cubic -e 'Plot(sin(x))'
+"$cli" --png "$dir/plain2.png" --size 200x150 -e 'Plot(sin(x))'
+cmp -s "$dir/plain.png" "$dir/plain2.png" || { echo "--regression changed a function graph"; exit 1; }
+if "$cli" --png "$dir/nofit.png" --size 200x150 --regression logarithmic -e 'ListPlot([-1, 2, 3], [1, 2, 3])' \
+     2> "$dir/err.txt"; then
+  echo "a failed fit was reported as success"; exit 1
+fi
+grep -q "Regression: the model needs positive values" "$dir/err.txt" || { cat "$dir/err.txt"; exit 1; }
+[ "$(python3 "$pixels" count "$dir/nofit.png" red)" -eq 0 ] || { echo "a curve for a failed fit"; exit 1; }
+for bad in '' bogus Linear; do
+  if "$cli" --png "$dir/x.png" --regression $bad -e '[1, 2]' 2> /dev/null; then echo "--regression '$bad' accepted"; exit 1; fi
+done
+
 if "$cli" --png "$dir/bad.png" -e 'ListPlot([x, 2], histogram)' 2> "$dir/err.txt"; then
   echo "a list with a variable drew a histogram"; exit 1
 fi
