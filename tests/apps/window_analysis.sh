@@ -11,15 +11,11 @@ program="${2:-}"
 source "$(dirname "$0")/xvfb_session.sh"
 start_window
 
-shots="$VANTREL_HOME/Documents/Vantrel"
 shot=0
 png=""
-capture() {  # the program's next screenshot, its path in $png
-  xdotool key Print
-  for _ in $(seq 200); do [ -s "$shots/$shot.png" ] && break; sleep 0.1; done
-  [ -s "$shots/$shot.png" ] || { echo "no screenshot $shot"; cat "$work/app.log"; exit 1; }
+next_shot() {  # the program's next screenshot, its path in $png
+  capture "$shot"
   png="$shots/$shot.png"
-  [ -n "${VANTREL_KEEP_SCREENSHOT:-}" ] && cp "$png" "${VANTREL_KEEP_SCREENSHOT}-$shot.png"
   shot=$((shot + 1))
 }
 
@@ -29,33 +25,33 @@ green_pixels() { python3 "$(dirname "$0")/png_pixels.py" count "$1" green; }
 xdotool type --delay 30 "Plot(x^2-4)"
 xdotool key --delay 50 Return
 sleep 0.8
-capture; plain="$png"
+next_shot; plain="$png"
 [ "$(green_pixels "$plain")" -eq 0 ] || { echo "highlight green before any analysis"; exit 1; }
 
 xdotool type --delay 50 "z"
 sleep 0.5
-capture; first="$png"
+next_shot; first="$png"
 green=$(green_pixels "$first")
 [ "$green" -gt 100 ] || { echo "no label of the selected zero ($green green pixels)"; exit 1; }
 
 xdotool key Right
 sleep 0.5
-capture; second="$png"
+next_shot; second="$png"
 [ "$(green_pixels "$second")" -gt 100 ] || { echo "the label went away on Right"; exit 1; }
 cmp -s "$first" "$second" && { echo "Right did not select the other zero"; exit 1; }
 
 xdotool type --delay 50 "z"
 sleep 0.5
-capture; off="$png"
+next_shot; off="$png"
 [ "$(green_pixels "$off")" -eq 0 ] || { echo "the label stayed after switching zeros off"; exit 1; }
 cmp -s "$plain" "$off" || { echo "markers stayed after switching zeros off"; exit 1; }
 
 xdotool key --delay 80 Tab Tab
 sleep 0.5
-capture; trace="$png"
+next_shot; trace="$png"
 cmp -s "$off" "$trace" && { echo "the Trace tool drew nothing"; exit 1; }
 xdotool key --delay 30 Right Right Right Right Right Right Right Right Right Right
 sleep 0.5
-capture; moved="$png"
+next_shot; moved="$png"
 cmp -s "$trace" "$moved" && { echo "the trace cross did not move"; exit 1; }
 echo ok

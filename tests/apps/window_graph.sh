@@ -12,15 +12,6 @@ program="${2:-}"
 source "$(dirname "$0")/xvfb_session.sh"
 start_window
 
-shots="$VANTREL_HOME/Documents/Vantrel"
-capture() {  # capture N: the program's screenshot number N
-  xdotool key Print
-  for _ in $(seq 200); do [ -s "$shots/$1.png" ] && break; sleep 0.1; done
-  [ -s "$shots/$1.png" ] || { echo "no screenshot $1"; cat "$work/app.log"; exit 1; }
-  [ -n "${VANTREL_KEEP_SCREENSHOT:-}" ] && cp "$shots/$1.png" "${VANTREL_KEEP_SCREENSHOT}-$1.png"
-  return 0
-}
-
 # Counts the pixels of the curve colour (blue) in a screenshot.
 curve_pixels() { python3 "$(dirname "$0")/png_pixels.py" count "$1" blue; }
 

@@ -11,15 +11,6 @@ program="${2:-}"
 source "$(dirname "$0")/xvfb_session.sh"
 start_window
 
-shots="$VANTREL_HOME/Documents/Vantrel"
-capture() {  # capture N: the program's screenshot number N
-  xdotool key Print
-  for _ in $(seq 200); do [ -s "$shots/$1.png" ] && break; sleep 0.1; done
-  [ -s "$shots/$1.png" ] || { echo "no screenshot $1"; cat "$work/app.log"; exit 1; }
-  [ -n "${VANTREL_KEEP_SCREENSHOT:-}" ] && cp "$shots/$1.png" "${VANTREL_KEEP_SCREENSHOT}-$1.png"
-  return 0
-}
-
 # Prints facts about a screenshot: "bars N" (runs of columns holding blue) or
 # "fractal BLACK COLOURS" (black pixels and distinct colours).
 inspect() {

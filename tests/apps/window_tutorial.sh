@@ -14,16 +14,6 @@ program="${2:-}"
 source "$(dirname "$0")/xvfb_session.sh"
 start_window keep-tutorial
 
-shots="$VANTREL_HOME/Documents/Vantrel"
-capture() {  # capture N: the program's screenshot number N (counted from 0 in each run)
-  rm -f "$shots/$1.png"
-  xdotool key Print
-  for _ in $(seq 200); do [ -s "$shots/$1.png" ] && break; sleep 0.1; done
-  [ -s "$shots/$1.png" ] || { echo "no screenshot $1"; cat "$work/app.log"; exit 1; }
-  [ -n "${VANTREL_KEEP_SCREENSHOT:-}" ] && cp "$shots/$1.png" "${VANTREL_KEEP_SCREENSHOT}-$1.png"
-  return 0
-}
-
 # Rows of the screenshot's left half drawn in the panel's frame colour
 # (the line at the panel's top and its bold title "Tutorial: Basics").
 panel_rows() {

@@ -2,7 +2,8 @@
 # (exit 77) without the program or the tools, gives the test a virtual X
 # display of its own and a fresh VANTREL_HOME in a temporary folder ($work)
 # that is removed at exit together with the display and the program.
-# start_window starts the program and waits for its window.
+# start_window starts the program and waits for its window; capture N takes
+# the program's screenshot N.png (in $shots).
 if [ -z "$program" ] || [ ! -x "$program" ]; then echo "no window program"; exit 77; fi
 for tool in Xvfb xdotool python3; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
@@ -51,4 +52,19 @@ start_window() {
     xdotool key Escape
     sleep 0.2
   fi
+}
+
+# capture N: presses Print (the program's screenshot command) and waits for
+# its file N.png in $shots, the documents folder's "Vantrel"; N is the
+# program's count of screenshots in this run, from 0. A file left by an
+# earlier run is removed first. VANTREL_KEEP_SCREENSHOT=PREFIX keeps a copy
+# as PREFIX-N.png for a look.
+shots="$VANTREL_HOME/Documents/Vantrel"
+capture() {
+  rm -f "$shots/$1.png"
+  xdotool key Print
+  for _ in $(seq 200); do [ -s "$shots/$1.png" ] && break; sleep 0.1; done
+  [ -s "$shots/$1.png" ] || { echo "no screenshot $1"; cat "$work/app.log"; exit 1; }
+  [ -n "${VANTREL_KEEP_SCREENSHOT:-}" ] && cp "$shots/$1.png" "${VANTREL_KEEP_SCREENSHOT}-$1.png"
+  return 0
 }
