@@ -198,9 +198,20 @@ Expr* factorSum(const Expr* f, int depth) {
   for (uint32_t i = 0; i < f->count; ++i) meet(f->child(i));
   if (f->value != Complex(0.0)) meet(number(f->value));
   if (!g.coefficient.isReal() || g.coefficient.re <= 0) g.coefficient = Complex(1.0);
-  // A negative leading term gives the factor its sign: −x² − x = −x·(x + 1).
+  // A negative leading term (the first of the highest total degree) gives the
+  // factor its sign: −x² − x = −x·(x + 1), x·y − x = x·(y − 1).
   if (f->count > 0) {
-    const TermFactors lead = readTerm(f->child(0));
+    TermFactors lead;
+    double highest = -1;
+    for (uint32_t i = 0; i < f->count; ++i) {
+      const TermFactors t = readTerm(f->child(i));
+      double total = 0;
+      for (double k : t.exponents) total += k;
+      if (total > highest) {
+        highest = total;
+        lead = t;
+      }
+    }
     if (lead.coefficient.isReal() && lead.coefficient.re < 0) g.coefficient = -g.coefficient;
   }
   if (g.bases.empty() && g.coefficient == Complex(1.0)) {

@@ -12,7 +12,9 @@
 //   the canonical product back. In several variables they handle what has a
 //   clean closed form: homogeneous polynomials in two variables (through the
 //   one-variable core: x^3 - y^3, x^4 - y^4) and polynomials quadratic in one
-//   variable whose discriminant is a perfect square (x^2 - 2xy + y^2 - 9).
+//   variable whose discriminant is a perfect square (x^2 - 2xy + y^2 - 9),
+//   and polynomials linear in one variable whose two coefficients share
+//   one's primitive part (x·y + x + y + 1 = (x + 1)(y + 1)).
 #pragma once
 
 #include "core/expr.h"

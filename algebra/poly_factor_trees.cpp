@@ -322,6 +322,66 @@ bool splitQuadratic(const SparsePoly& p, size_t v, SparsePoly& f1, SparsePoly& f
   return true;
 }
 
+// n / d when d divides n exactly (lexicographic division: the leading term of
+// d must divide that of each remainder).
+bool divideSparse(const SparsePoly& n, const SparsePoly& d, SparsePoly& quotient) {
+  quotient.clear();
+  if (d.empty()) return false;
+  const auto& [lead, leadCoefficient] = *d.rbegin();
+  SparseArithmetic k;
+  SparsePoly r = n;
+  for (size_t step = 0; !r.empty(); ++step) {
+    const auto& [m, c] = *r.rbegin();
+    Monomial t = m;
+    for (size_t i = 0; i < t.size(); ++i) {
+      t[i] -= lead[i];
+      if (t[i] < 0) return false;
+    }
+    if (c % leadCoefficient != 0 || step > 4 * (n.size() + 1) * (d.size() + 1)) return false;
+    const SparsePoly term{{t, c / leadCoefficient}};
+    quotient[t] = c / leadCoefficient;
+    r = k.addScaled(r, k.multiply(term, d), -1);
+    if (k.overflow) return false;
+  }
+  return true;
+}
+
+bool isConstant(const SparsePoly& p) {
+  for (const auto& [m, c] : p) {
+    for (int e : m) {
+      if (e != 0) return false;
+    }
+  }
+  return true;
+}
+
+// p linear in variable v, p = a·v + b, with the primitive part g of a (or of
+// b) dividing the other: p = g·((a/g)·v + b/g), grouping terms as in
+// x·y + x + y + 1 = (y + 1)·(x + 1).
+bool splitLinear(const SparsePoly& p, size_t v, SparsePoly& common, SparsePoly& rest) {
+  SparsePoly a, b;
+  for (const auto& [m, c] : p) {
+    if (m[v] > 1) return false;
+    Monomial without = m;
+    without[v] = 0;
+    (m[v] == 1 ? a : b)[without] = c;
+  }
+  if (a.empty() || b.empty()) return false;
+  Monomial unit(p.begin()->first.size(), 0);
+  unit[v] = 1;
+  SparseArithmetic k;
+  for (const SparsePoly* candidate : {&a, &b}) {
+    if (isConstant(*candidate)) continue;
+    const SparsePoly g = primitive(*candidate);
+    SparsePoly qa, qb;
+    if (!divideSparse(a, g, qa) || !divideSparse(b, g, qb)) continue;
+    common = g;
+    rest = k.addScaled(qb, k.multiply(qa, SparsePoly{{unit, 1}}), 1);
+    return !k.overflow;
+  }
+  return false;
+}
+
 // Homogeneous p of degree n in exactly two variables: p(x, 1) factored in one
 // variable, each factor made homogeneous again with powers of y.
 bool splitHomogeneous(const SparsePoly& p, const std::vector<WString>& vars, double& constant,
@@ -409,6 +469,17 @@ Expr* factorSeveralVariables(const Expr* f) {
       factors.emplace_back(sparseTree(f2, vars), 1);
     }
     return productTree(outer * constant, factors);
+  }
+  for (size_t v = 0; v < vars.size(); ++v) {
+    SparsePoly common, rest;
+    if (!splitLinear(p, v, common, rest)) continue;
+    // The common part has fewer variables: it is factored in turn.
+    Expr* g = sparseTree(common, vars);
+    if (g) g = canonicalize(g);
+    Expr* split = g ? factor(g) : nullptr;
+    factors.emplace_back(split ? split : g, 1);
+    factors.emplace_back(sparseTree(rest, vars), 1);
+    return productTree(outer, factors);
   }
   return nullptr;
 }

@@ -192,7 +192,8 @@ TEST_F(PolyFactor, TreesInSeveralVariables) {
     Expr* g = factor(e);
     expectFactorsBack(f, g, true);
   }
-  for (const char* text : {"x^5 - y^5", "x^6 + y^6", "8*x^3 - 27*y^3", "x^4 - 2*x^2*y^2 + y^4"}) {
+  for (const char* text : {"x^5 - y^5", "x^6 + y^6", "8*x^3 - 27*y^3", "x^4 - 2*x^2*y^2 + y^4",
+                           "(x^2 + 1)*(3*y*z - 2*z + 5)", "(a + b)*(c - d)*(2*x + y)"}) {
     nodePool().rewind();
     Expr* f = canonicalize(test::tree(text));
     expectFactorsBack(deepCopy(f), factor(expand(f)), true);
