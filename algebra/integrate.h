@@ -16,12 +16,19 @@
 // - integrateWithRewrites retries a failure after the math library's
 //   "TrigReduce", "TrigExpand" and "TrigConvert" (nothing until the library
 //   is loaded).
-// - Definite integrals subtract the antiderivative at the bounds, except
-//   across a point inside the interval where the integrand is not finite:
-//   a divergent integral of constant sign is an infinity, any other case is
-//   left unevaluated rather than answered with a wrong number. Without an
-//   antiderivative, real bounds fall back to the 128-point Gauss-Legendre
-//   rule on the compiled integrand.
+// - Definite integrals subtract the antiderivative at the bounds (taking
+//   limits where a bound has no value by substitution), except across a
+//   point inside the interval where the integrand is not finite: a
+//   divergent integral is an infinity when every divergent part has one
+//   sign, Indeterminate when they have both, and an integrable singularity
+//   needs a continuous antiderivative. Without an antiderivative, real
+//   bounds fall back to the 128-point Gauss-Legendre rule on the compiled
+//   integrand, or to the double-exponential rule at singular ends and on
+//   infinite intervals. Interval arithmetic (algebra/interval_bounds.h)
+//   proves most integrands and antiderivatives continuous, which spares
+//   the sampling scans.
+// - In degree mode the antiderivative is found for the integrand rewritten
+//   in radians and brought back, so that it is right in degrees.
 #pragma once
 
 #include "core/expr.h"
@@ -40,8 +47,11 @@ Expr* integrateWithRewrites(const Expr* f, WStringView x);
 // f integrated from a to b, canonical; null to leave the call unevaluated.
 Expr* definiteIntegral(const Expr* f, WStringView x, const Expr* a, const Expr* b);
 
-// The 128-point Gauss-Legendre value of the integral of f from a to b, as a
-// Number; null when f, a or b does not evaluate to numbers at every sample.
+// The numeric value of the integral of f from a to b, as a Number: the
+// 128-point Gauss-Legendre rule where f is smooth, the double-exponential
+// rule at integrable singularities and on infinite intervals; ±∞ or
+// Indeterminate for a divergent integral; null when f, a or b does not
+// evaluate to numbers or the rules do not settle.
 Expr* numericIntegral(const Expr* f, WStringView x, const Expr* a, const Expr* b);
 
 // The dispatcher's handler of "SimpleIntegrate" and "NIntegrate" (shapes

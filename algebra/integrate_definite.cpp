@@ -391,22 +391,63 @@ Expr* piecewiseNumericIntegral(const Expr* f, WStringView x, double lo, double h
   return number(total);
 }
 
+// The double-exponential rule on each piece of [a, b] (ends possibly ±∞)
+// between the points where f is not finite, for integrals whose
+// integrand is singular at an end of a piece or whose interval is
+// infinite; null when a piece does not settle.
+Expr* singularNumericIntegral(const Expr* f, WStringView x, double a, double b) {
+  if (a == b) return number(Complex(0.0));
+  Expr* approximated = approximate(deepCopy(f));
+  ExprProgram program;
+  if (!approximated || !program.compile(approximated, x, angleMode())) return nullptr;
+  const double lo = std::min(a, b);
+  const double hi = std::max(a, b);
+  PoleScan scan(program, lo, hi);
+  scan.scan(denominatorRoots(f, x));
+  std::vector<double> cuts = scan.poles();
+  cuts.push_back(lo);
+  cuts.push_back(hi);
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  Complex total(0.0);
+  for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const std::optional<Complex> piece = doubleExponential(cuts[i], cuts[i + 1], program);
+    if (!piece) return nullptr;
+    total = total + *piece;
+  }
+  return number(b < a ? Complex(0.0) - total : total);
+}
+
 }  // namespace
 
 Expr* numericIntegral(const Expr* f, WStringView x, const Expr* a, const Expr* b) {
   const std::optional<Complex> lo = complexValue(a);
   const std::optional<Complex> hi = complexValue(b);
-  if (!lo || !hi) return nullptr;
+  if (!lo || !hi) {
+    // An infinite end: the double-exponential rule, unless f diverges.
+    const std::optional<double> from = extendedRealValue(a);
+    const std::optional<double> to = extendedRealValue(b);
+    if (!from || !to) return nullptr;
+    Expr* infinity = nullptr;
+    switch (poleVerdict(f, x, *from, *to, infinity)) {
+      case PoleVerdict::Infinite: return infinity;
+      case PoleVerdict::Divergent:
+      case PoleVerdict::Unknown: return indeterminate();
+      default: return singularNumericIntegral(f, x, *from, *to);
+    }
+  }
   // On a real interval, a divergent integral is no finite number, however
   // finite the rule's sum: its infinity, or Indeterminate when parts of both
-  // signs diverge.
+  // signs diverge. Where f is singular but integrable the double-exponential
+  // rule keeps the accuracy the fixed rule loses.
   if (lo->im == 0 && hi->im == 0) {
     Expr* infinity = nullptr;
     switch (poleVerdict(f, x, lo->re, hi->re, infinity)) {
       case PoleVerdict::Infinite: return infinity;
       case PoleVerdict::Divergent:
       case PoleVerdict::Unknown: return indeterminate();
-      default: break;
+      case PoleVerdict::Integrable: return singularNumericIntegral(f, x, lo->re, hi->re);
+      case PoleVerdict::None: break;
     }
   }
   Expr* approximated = approximate(deepCopy(f));
@@ -415,6 +456,24 @@ Expr* numericIntegral(const Expr* f, WStringView x, const Expr* a, const Expr* b
   if (!program.compile(approximated, x, angleMode())) return nullptr;
   const std::optional<Complex> value = gaussLegendre128(*lo, *hi, program);
   if (!value) return nullptr;
+  if (lo->im == 0 && hi->im == 0) {
+    // The rule on the two halves must agree with the rule on the whole; where
+    // it does not, f is not smooth enough for it (1/√x and ln x at 0, a
+    // kink inside), and the double-exponential rule answers when it settles.
+    const Complex middle = (*lo + *hi) * Complex(0.5);
+    const std::optional<Complex> left = gaussLegendre128(*lo, middle, program);
+    const std::optional<Complex> right = left ? gaussLegendre128(middle, *hi, program) : std::nullopt;
+    if (left && right) {
+      const Complex halves = *left + *right;
+      const Complex miss = halves - *value;
+      if (std::hypot(miss.re, miss.im) > 1e-10 * std::max(1.0, std::hypot(value->re, value->im))) {
+        if (Expr* r = singularNumericIntegral(f, x, lo->re, hi->re)) return r;
+        // A kink inside (abs, sign): the rule on the pieces between them.
+        if (Expr* r = piecewiseNumericIntegral(f, x, lo->re, hi->re)) return r;
+        return number(halves);
+      }
+    }
+  }
   return number(*value);
 }
 
@@ -435,15 +494,20 @@ Expr* definiteIntegral(const Expr* f, WStringView x, const Expr* a, const Expr* 
   }
   // Across an integrable singularity only a continuous antiderivative
   // answers; the numeric rule would lose its accuracy there.
-  if (verdict == PoleVerdict::Integrable && !antiderivative) return nullptr;
+  if (verdict == PoleVerdict::Integrable && !antiderivative) {
+    return singularNumericIntegral(f, x, *extendedLo, *extendedHi);
+  }
   if (lo && hi && !antiderivative) return piecewiseNumericIntegral(f, x, *lo, *hi);
-  if (!antiderivative) return nullptr;
+  if (!antiderivative) {
+    return extendedLo && extendedHi ? singularNumericIntegral(f, x, *extendedLo, *extendedHi) : nullptr;
+  }
   // An antiderivative that jumps inside [a, b] (a branch of tan(x/2), of
   // ln or atan of a quotient) would give a wrong difference: the numeric
   // rule answers instead.
   if (lo && hi && !intervalBounds(antiderivative, x, {std::min(*lo, *hi), std::max(*lo, *hi)}) &&
       !continuousOn(antiderivative, f, x, *lo, *hi)) {
-    return verdict == PoleVerdict::Integrable ? nullptr : piecewiseNumericIntegral(f, x, *lo, *hi);
+    return verdict == PoleVerdict::Integrable ? singularNumericIntegral(f, x, *lo, *hi)
+                                              : piecewiseNumericIntegral(f, x, *lo, *hi);
   }
   const bool ascending = !extendedLo || !extendedHi || *extendedLo <= *extendedHi;
   Expr* value = difference(antiderivative, x, a, b, ascending);

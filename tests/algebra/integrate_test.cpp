@@ -281,5 +281,65 @@ TEST_F(Integration, NumericIntegralsMatchTheOracle) {
   EXPECT_EQ(numericIntegral(canonicalTree("y*x"), u"x", number(Complex(0.0)), number(Complex(1.0))), nullptr);
 }
 
+// NIntegrate where the fixed rule alone is not enough (a singular end, a
+// kink inside, an infinite interval) against mpmath's values, and divergent
+// integrals that must not come out as a finite number.
+TEST_F(Integration, ImproperNumericIntegralsMatchTheOracle) {
+  const std::map<std::string, const char*> trees = {
+      {"1/sqrt(x)", "x^(-1/2)"},
+      {"ln(x)", "ln(x)"},
+      {"ln(x)/sqrt(x)", "ln(x)*x^(-1/2)"},
+      {"abs(x-1/3)", "abs(x-1/3)"},
+      {"exp(-x)*ln(x)", "exp(-1*x)*ln(x)"},
+      {"1/(1+x^2)^(3/2)", "(1+x^2)^(-3/2)"},
+      {"x^2*exp(-x^2)", "x^2*exp(-1*x^2)"},
+      {"exp(-x^2)", "exp(-1*x^2)"},
+  };
+  auto bound = [](const std::string& text) {
+    if (text == "inf") return number(Complex(0.0), NumberTag::PositiveInfinity);
+    if (text == "-inf") return number(Complex(0.0), NumberTag::NegativeInfinity);
+    return number(Complex(std::stod(text)));
+  };
+  std::ifstream in(VANTREL_TEST_DATA "/numeric/improper_integrals.txt");
+  ASSERT_TRUE(in) << "missing oracle table";
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name, a, b;
+    double expected = 0;
+    fields >> name >> a >> b >> expected;
+    ASSERT_TRUE(trees.count(name)) << name;
+    nodePool().rewind();
+    Expr* r = numericIntegral(canonicalTree(trees.at(name)), u"x", bound(a), bound(b));
+    ASSERT_TRUE(r && isFiniteNumber(r)) << line << ": " << debugForm(r);
+    EXPECT_NEAR(r->value.re, expected, 1e-11 * (1 + std::fabs(expected))) << line;
+    ++rows;
+  }
+  EXPECT_GE(rows, 8);
+  struct Divergent {
+    const char* f;
+    double a, b;
+    NumberTag expected;
+  };
+  const Divergent divergent[] = {
+      {"x^-1", 0, 1, NumberTag::PositiveInfinity},
+      {"-1*x^-2", -1, 1, NumberTag::NegativeInfinity},
+      {"x^-1", -1, 1, NumberTag::Indeterminate},
+      {"(x-1)^-2", 3, 0, NumberTag::NegativeInfinity},
+  };
+  for (const Divergent& c : divergent) {
+    nodePool().rewind();
+    Expr* r = numericIntegral(canonicalTree(c.f), u"x", number(Complex(c.a)), number(Complex(c.b)));
+    ASSERT_NE(r, nullptr) << c.f;
+    EXPECT_TRUE(r->kind == ExprKind::Number && r->numberTag() == c.expected) << c.f << ": " << debugForm(r);
+  }
+  // Divergent at an infinite end: no number at all.
+  nodePool().rewind();
+  Expr* r = numericIntegral(canonicalTree("x^-1"), u"x", number(Complex(1.0)), bound("inf"));
+  EXPECT_TRUE(r == nullptr || !isFiniteNumber(r)) << debugForm(r);
+}
+
 }  // namespace
 }  // namespace vantrel
