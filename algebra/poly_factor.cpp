@@ -139,29 +139,19 @@ void splitRationalRoots(IntPoly& f, std::vector<IntFactor>& factors, int64_t& bu
   }
 }
 
-// Newton's divided differences of the values v at the points x, which are
-// all integers when an integer polynomial takes these values; then the
-// polynomial in the monomial basis. False when a difference is not integral.
-bool interpolate(const std::vector<int64_t>& x, std::vector<int64_t> v, IntPoly& g) {
-  const size_t n = x.size();
+// The polynomial with Newton coefficients c at the points x:
+// g = c[n−1]; then g = g·(t − x[i]) + c[i] for i = n−2 .. 0.
+bool newtonToMonomial(const std::vector<int64_t>& x, const std::vector<int64_t>& c, IntPoly& g) {
   Checked k;
-  for (size_t level = 1; level < n; ++level) {
-    for (size_t i = n - 1; i >= level; --i) {
-      const int64_t num = k.sub(v[i], v[i - 1]);
-      const int64_t den = x[i] - x[i - level];
-      if (k.overflow || num % den != 0) return false;
-      v[i] = num / den;
-    }
-  }
-  // g = v[n−1]; then g = g·(t − x[i]) + v[i] for i = n−2 .. 0.
-  g.assign(1, v[n - 1]);
+  const size_t n = x.size();
+  g.assign(1, c[n - 1]);
   for (size_t i = n - 1; i-- > 0;) {
     IntPoly next(g.size() + 1, 0);
     for (size_t j = 0; j < g.size(); ++j) {
       next[j + 1] = k.add(next[j + 1], g[j]);
       next[j] = k.sub(next[j], k.mul(g[j], x[i]));
     }
-    next[0] = k.add(next[0], v[i]);
+    next[0] = k.add(next[0], c[i]);
     g = next;
   }
   trim(g);
@@ -173,6 +163,7 @@ bool interpolate(const std::vector<int64_t>& x, std::vector<int64_t> v, IntPoly&
 bool findFactorOfDegree(const IntPoly& f, int d, IntPoly& factor, int64_t& budget) {
   struct Point {
     int64_t x;
+    int64_t value;
     std::vector<int64_t> divisors;
   };
   std::vector<Point> points;
@@ -180,12 +171,16 @@ bool findFactorOfDegree(const IntPoly& f, int d, IntPoly& factor, int64_t& budge
     for (int64_t sign = 0; sign < (step == 0 ? 1 : 2); ++sign) {
       const int64_t x = sign == 0 ? step : -step;
       int64_t value = 0;
-      Point p{x, {}};
-      if (!evaluate(f, x, value) || value == 0 || !divisors(value, p.divisors)) continue;
-      points.push_back(std::move(p));
+      if (!evaluate(f, x, value) || value == 0 || value > kDivisorBound || value < -kDivisorBound) continue;
+      points.push_back({x, value < 0 ? -value : value, {}});
     }
   }
   if (points.size() < static_cast<size_t>(d + 1)) return false;
+  // Small values have few divisors and cost little to list: of the smallest
+  // 2(d + 1) values, the d + 1 with the fewest divisors are used.
+  std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.value < b.value; });
+  points.resize(std::min(points.size(), static_cast<size_t>(2 * (d + 1))));
+  for (Point& p : points) divisors(p.value, p.divisors);
   std::stable_sort(points.begin(), points.end(),
                    [](const Point& a, const Point& b) { return a.divisors.size() < b.divisors.size(); });
   points.resize(d + 1);
@@ -201,27 +196,48 @@ bool findFactorOfDegree(const IntPoly& f, int d, IntPoly& factor, int64_t& budge
     }
     choices.push_back(std::move(c));
   }
+  // Depth-first over the values g(x_0), g(x_1), ...: the divided differences
+  // of an integer polynomial at integer points are integers, so a choice
+  // whose new differences are not prunes all its continuations; the last
+  // difference is g's leading coefficient, which divides f's.
+  const size_t n = xs.size();
   const int64_t lead = f.back();
-  std::vector<size_t> at(choices.size(), 0);
-  std::vector<int64_t> values(choices.size());
+  std::vector<std::vector<int64_t>> dd(n, std::vector<int64_t>(n, 0));  // dd[i][j] = g[x_(i−j) .. x_i]
+  std::vector<int64_t> newton(n);
   IntPoly quotient;
-  while (true) {
-    if (--budget < 0) return false;
-    for (size_t i = 0; i < at.size(); ++i) values[i] = choices[i][at[i]];
-    IntPoly g;
-    if (interpolate(xs, values, g) && degree(g) == d && lead % g.back() == 0 && g.front() != 0 &&
-        f.front() % g.front() == 0 &&
-        divideExact(f, g, quotient)) {
-      if (g.back() < 0) {
-        for (int64_t& c : g) c = -c;
+  auto choose = [&](auto&& self, size_t i) -> bool {
+    for (int64_t v : choices[i]) {
+      if (--budget < 0) return false;
+      dd[i][0] = v;
+      bool integral = true;
+      for (size_t j = 1; j <= i && integral; ++j) {
+        Checked k;
+        const int64_t num = k.sub(dd[i][j - 1], dd[i - 1][j - 1]);
+        const int64_t den = xs[i] - xs[i - j];
+        integral = !k.overflow && num % den == 0;
+        if (integral) dd[i][j] = num / den;
       }
-      factor = g;
-      return true;
+      if (!integral) continue;
+      if (i + 1 < n) {
+        if (self(self, i + 1)) return true;
+        if (budget < 0) return false;
+        continue;
+      }
+      if (dd[i][i] == 0 || lead % dd[i][i] != 0) continue;
+      for (size_t m = 0; m < n; ++m) newton[m] = dd[m][m];
+      IntPoly g;
+      if (newtonToMonomial(xs, newton, g) && degree(g) == d && g.front() != 0 && f.front() % g.front() == 0 &&
+          divideExact(f, g, quotient)) {
+        if (g.back() < 0) {
+          for (int64_t& c : g) c = -c;
+        }
+        factor = g;
+        return true;
+      }
     }
-    size_t i = 0;
-    while (i < at.size() && ++at[i] == choices[i].size()) at[i++] = 0;
-    if (i == at.size()) return false;
-  }
+    return false;
+  };
+  return choose(choose, 0);
 }
 
 }  // namespace
