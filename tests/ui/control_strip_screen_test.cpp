@@ -122,6 +122,13 @@ TEST_F(ControlStripTest, StepsThatDoNotDivideTheRangeStillReachItsEnd) {
   // A bar pressed near its end takes the end itself.
   strip()->setValue(0, 0.99);
   EXPECT_EQ(value(0), 1);
+  // Steps too fine to count still let the bar move.
+  press(Key::Escape);
+  type("Scroll(a,0,10^300,10^-300); Plot(a*x)");
+  press(Key::Enter);
+  ASSERT_NE(strip(), nullptr);
+  strip()->setValue(0, 5e299);
+  EXPECT_EQ(strip()->drawing().controls.at(0).value, 5e299);
 }
 
 TEST_F(ControlStripTest, CheckBoxesFlipAndAnimationsMoveOnTheTimer) {

@@ -29,7 +29,10 @@ double snapped(const ParameterControl& c, double v) {
   v = clampToRange(c, v);
   if (!(c.step > 0)) return v;
   const double unit = c.step * direction(c);
-  double s = c.min + std::round((v - c.min) / unit) * unit;
+  const double k = std::round((v - c.min) / unit);
+  // Steps finer than a double can count leave the value as it is.
+  if (!(std::fabs(k) < 9007199254740992.0)) return v;
+  double s = c.min + k * unit;
   if (std::fabs(c.max - v) < std::fabs(s - v)) s = c.max;
   return clampToRange(c, s);
 }
