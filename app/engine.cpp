@@ -125,6 +125,9 @@ Engine::Installation::Installation() {
   setAngleMode(AngleMode::Radians);
   resetAngleUseCount();
   evalState() = EvalState{};
+  // The expression pool is made at start, with the engine: made by the first
+  // entry instead, it cost that entry milliseconds of its evaluation time.
+  nodePool();
 }
 
 Engine::Installation::~Installation() {
