@@ -5,6 +5,7 @@
 #include "graphing/graph_view3d.h"
 #include "graphing/plot_item.h"
 #include "core/node_pool.h"
+#include "support/frame_hash.h"
 #include "support/tree_builder.h"
 #include "ui/platform/test_font.h"
 
@@ -16,15 +17,6 @@ namespace vantrel {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-uint64_t frameHash(const FrameBuffer& frame) {
-  uint64_t h = 1469598103934665603ull;
-  for (Pixel565 p : frame.pixels()) {
-    h = (h ^ (p & 0xFF)) * 1099511628211ull;
-    h = (h ^ (p >> 8)) * 1099511628211ull;
-  }
-  return h;
-}
 
 std::unique_ptr<PlotItem3D> functionItem(const char16_t* text, const Window3D& w, bool lighting = true) {
   auto item = makePlotItem3D(Plot3DKind::Function);

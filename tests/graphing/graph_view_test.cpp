@@ -3,6 +3,7 @@
 // the test font.
 #include "graphing/graph_page.h"
 #include "graphing/graph_view.h"
+#include "support/frame_hash.h"
 #include "ui/platform/test_font.h"
 
 #include <gtest/gtest.h>
@@ -132,15 +133,6 @@ TEST(GraphViewTest, ExtremeWindowsNeverBreak) {
 }
 
 // --- Pixels of painted pages ---------------------------------------------------
-
-uint64_t frameHash(const FrameBuffer& frame) {
-  uint64_t h = 1469598103934665603ull;
-  for (Pixel565 p : frame.pixels()) {
-    h = (h ^ (p & 0xFF)) * 1099511628211ull;
-    h = (h ^ (p >> 8)) * 1099511628211ull;
-  }
-  return h;
-}
 
 struct PaintedPage {
   explicit PaintedPage(int kind, int size = 200) : page(kind), frame(size, size), font(12) {

@@ -6,6 +6,7 @@
 // world unit is exactly one pixel (w = 512), the centre is pixel (8, 8) and
 // world y grows upwards.
 #include "graphing/renderer3d.h"
+#include "support/frame_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,6 @@ namespace {
 
 constexpr int32_t U = Fixed::kOne;  // one unit
 constexpr int32_t kDepth = 512;     // w at 16 units with a 16-pixel viewport
-
-uint64_t frameHash(const FrameBuffer& frame) {
-  uint64_t h = 1469598103934665603ull;
-  for (Pixel565 p : frame.pixels()) {
-    h = (h ^ (p & 0xFF)) * 1099511628211ull;
-    h = (h ^ (p >> 8)) * 1099511628211ull;
-  }
-  return h;
-}
 
 struct Scene {
   explicit Scene(int size = 16) : frame(size, size) {

@@ -1,3 +1,4 @@
+#include "support/frame_hash.h"
 #include "ui/platform/frame_buffer.h"
 #include "ui/platform/test_font.h"
 
@@ -10,16 +11,6 @@ namespace {
 
 constexpr Colour kInk = 0x0000FF;  // red
 constexpr Pixel565 kInk565 = 0xF800;
-
-// FNV-1a over the pixels: a change in any primitive's pixels changes it.
-uint64_t pixelHash(const FrameBuffer& fb) {
-  uint64_t h = 1469598103934665603ull;
-  for (Pixel565 p : fb.pixels()) {
-    h = (h ^ (p & 0xFF)) * 1099511628211ull;
-    h = (h ^ (p >> 8)) * 1099511628211ull;
-  }
-  return h;
-}
 
 int inkCount(const FrameBuffer& fb) {
   int n = 0;
@@ -148,7 +139,7 @@ TEST(FrameBuffer, PrimitivesSceneHash) {
   fb.verticalLine(62, -3, 50, Colours::Black);
   fb.drawText(font, 30, 2, u"x+1", Colours::Black);
   fb.blendPixel(1, 1, 0xF800, 128);
-  EXPECT_EQ(pixelHash(fb), 10583814892742890217ull) << "update only after checking the picture";
+  EXPECT_EQ(frameHash(fb), 10583814892742890217ull) << "update only after checking the picture";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/engine.h"
+#include "support/frame_hash.h"
 #include "support/temp_folder.h"
 #include "ui/platform/headless_window.h"
 #include "ui/platform/key_value_store.h"
@@ -65,15 +66,7 @@ class ScreenFixture : public ::testing::Test {
   // drawing changes it. The test font makes it the same on every machine.
   uint64_t frameHash(std::optional<Rect> r = std::nullopt) const {
     const FrameBuffer& fb = m_window.presented();
-    Rect area = r.value_or(Rect{0, 0, fb.width(), fb.height()});
-    uint64_t h = 1469598103934665603ull;
-    for (int y = area.top; y < area.bottom; ++y)
-      for (int x = area.left; x < area.right; ++x) {
-        Pixel565 p = fb.pixel(x, y);
-        h = (h ^ (p & 0xFF)) * 1099511628211ull;
-        h = (h ^ (p >> 8)) * 1099511628211ull;
-      }
-    return h;
+    return vantrel::frameHash(fb, r.value_or(Rect{0, 0, fb.width(), fb.height()}));
   }
   // Checks the frame against a known hash; on a mismatch the frame is saved
   // as `name`.png in VANTREL_FRAME_DIR (by default "vantrel-frames" in the
