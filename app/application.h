@@ -113,6 +113,15 @@ class Application {
   // A new entry of the type (expression, script or text) before the
   // selected one, which it becomes.
   void insertEntry(int type = EntryType::Expression);
+  // Picks the page kind of the selected entry, as the entry menu's kinds do
+  // (app/page_kind_choice.h). True when the entry was evaluated again for a
+  // graph page of that kind, which the window then shows
+  // (entryPageOfKind); false when there is nothing to show (an empty entry,
+  // a script, an include entry, an unknown kind).
+  bool choosePageKind(int kind);
+  // A new empty entry before the selected one, which it becomes, with the
+  // page kind picked on it as choosePageKind does.
+  void insertEntryOfKind(int kind);
   void deleteEntry();
   bool cutEntry();
   bool copyEntry();

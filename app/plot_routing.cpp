@@ -28,6 +28,23 @@ std::unique_ptr<GraphPage> shownPage(const Entry& entry, const PlotSources& sour
   return page;
 }
 
+// A plot that failed: the entry shows the message with "Plot" as the function.
+void takePlotError(Entry& entry, const WString& error) {
+  entry.result.status = error == PlotMessage::OutOfMemory ? EntryStatus::OutOfMemory : EntryStatus::Error;
+  entry.result.functionName = u"Plot";
+  entry.result.message = error;
+  entry.result.line = 0;
+  entry.evaluated = true;
+}
+
+// The page's settings come back from the entry when it showed this kind
+// before; the entry keeps the page's settings and kind.
+void keepPage(Entry& entry, GraphPage& page) {
+  if (entry.type == page.pageKind() && !entry.graphSettings.empty()) page.setRecordValues(entry.graphSettings);
+  entry.type = page.pageKind();
+  entry.graphSettings = page.recordValues();
+}
+
 }  // namespace
 
 // The picture DrawWindow and DrawColor made in the entry's last evaluation.
@@ -61,21 +78,42 @@ std::unique_ptr<GraphPage> entryGraphPage(Entry& entry, Notebook* notebook, bool
     };
   }
   const int current = plotKey && isGraphKind(entry.type) ? entry.type : PageKind::None;
-  WString error;
-  std::unique_ptr<GraphPage> page = buildPlotPage(tree, current, &sources, error);
-  if (!page) {
-    if (!error.empty()) {
-      entry.result.status = error == PlotMessage::OutOfMemory ? EntryStatus::OutOfMemory : EntryStatus::Error;
-      entry.result.functionName = u"Plot";
-      entry.result.message = error;
-      entry.result.line = 0;
-      entry.evaluated = true;
-    }
+  const PlotRequest request = preparePlot(tree, current);
+  // A result whose variables no graph has (Plot(a*b*c)) is a plot that
+  // failed, not a result: the entry says so, and keeps the kind and
+  // settings of the page it showed before.
+  if (request.error.empty() && request.pageKind == PageKind::None) {
+    takePlotError(entry, PlotMessage::Unable);
     return nullptr;
   }
-  if (entry.type == page->pageKind() && !entry.graphSettings.empty()) page->setRecordValues(entry.graphSettings);
-  entry.type = page->pageKind();
-  entry.graphSettings = page->recordValues();
+  WString error;
+  std::unique_ptr<GraphPage> page = buildPlotPage(request, &sources, error);
+  if (!page) {
+    // A page that refused quietly (data of no form a statistics page knows)
+    // leaves the entry its plain result.
+    if (!error.empty()) takePlotError(entry, error);
+    return nullptr;
+  }
+  keepPage(entry, *page);
+  return page;
+}
+
+std::unique_ptr<GraphPage> entryPageOfKind(Entry& entry, Notebook* notebook) {
+  const Expr* tree = resultTree(entry);
+  if (drawnImage(entry) || (tree && (isPlotCall(tree) || isImagePlotCall(tree))))
+    return entryGraphPage(entry, notebook, true);
+  if (!tree || !isGraphKind(entry.type)) return nullptr;
+  PlotRequest request;
+  request.pageKind = entry.type;
+  request.expression = tree;
+  request.keepsPage = true;
+  WString error;
+  std::unique_ptr<GraphPage> page = buildPlotPage(request, nullptr, error);
+  if (!page) {
+    if (!error.empty()) takePlotError(entry, error);
+    return nullptr;
+  }
+  keepPage(entry, *page);
   return page;
 }
 

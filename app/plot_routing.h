@@ -14,7 +14,10 @@
 // - A combined graph (Plot(1, 3)) takes the items of the pages entries 1 and
 //   3 show (entry numbers count the notebook's entries from 1).
 // - A failure becomes the entry's error, with "Plot" as the function; a
-//   result that fits no page plots nothing and the entry keeps its result.
+//   result whose variables no graph has plots nothing and fails with "Unable
+//   to plot", the entry keeping its page kind and settings; a page that
+//   refuses quietly (data a statistics page does not know) leaves the entry
+//   its plain result.
 #pragma once
 
 #include "app/entry.h"
@@ -30,8 +33,16 @@ class Notebook;
 bool entryShowsPlot(const Entry& entry);
 
 // The page of an evaluated entry: for a plot command's result, or any result
-// when `plotKey` is set. Null when there is none (then the entry may hold the
-// error). `notebook` (may be null) gives the entries of combined graphs.
+// when `plotKey` is set. Null when there is none: the entry then holds the
+// error when a plot was asked for. `notebook` (may be null) gives the
+// entries of combined graphs.
 std::unique_ptr<GraphPage> entryGraphPage(Entry& entry, Notebook* notebook, bool plotKey);
+
+// The page of the entry's own kind (one picked from the entry menu) with
+// its result handed over as it is; a plot command's result is routed as
+// with the "Plot" key. Null when the entry's type is no graph kind or it has
+// no result, or when the page refuses the result (with the entry's error
+// when the page gave a message).
+std::unique_ptr<GraphPage> entryPageOfKind(Entry& entry, Notebook* notebook);
 
 }  // namespace vantrel

@@ -27,6 +27,14 @@ void registerOnce() {
 
 }  // namespace
 
+std::vector<WString> GraphPage::inputLineLabels() const {
+  switch (pageKind()) {
+    case PageKind::Parametric2D: return {u"x=", u"y="};
+    case PageKind::Parametric3D: return {u"x=", u"y=", u"z="};
+    default: return {};
+  }
+}
+
 void registerGraphPage(int pageKind, GraphPageMaker maker) {
   registerOnce();
   if (maker) makers()[pageKind] = maker;

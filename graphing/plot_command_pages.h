@@ -52,6 +52,11 @@ class GraphPage {
   // Components per item: 1 for function pages, 2 for parametric 2D and
   // vector pages, 3 for parametric 3D.
   virtual int componentsPerItem() const { return 1; }
+  // The input lines the page asks of its entry when the user picks its kind
+  // from the entry menu, by their labels: "x=" and "y=" for "Parametric 2D",
+  // "x=", "y=" and "z=" for "Parametric 3D"; none (the entry stays as it is)
+  // for the other kinds.
+  virtual std::vector<WString> inputLineLabels() const;
   // The relation value: the RelationOp of an inequality on "Function 2D",
   // 1 for the colour mode of an image page, 0 otherwise.
   virtual void setRelation(int relation) { (void)relation; }

@@ -53,7 +53,7 @@ Plot(x, [x, 0, 1], implicit)|!Not yet implemented
 Plot([cos(u), sin(u)], [u, 0, π], parametric)|Parametric 2D:1
 Plot(θ, [θ, 0, 6], polar)|Polar 2D:1
 Plot(sin(x), cos(x), x^2)|Function 2D:3
-Plot(a*b*c)|-
+Plot(a*b*c)|!Unable to plot
 Plot(1, 7)|!Unable to plot
 Plot(2, 17)|!Unable to plot
 FunctionPlot(sin(x))|Function 2D:1
@@ -94,7 +94,7 @@ r/2=θ|Polar 2D:1
 θ|Polar 2D:1
 [cos(u), sin(u)]|Parametric 2D:1
 5|Function 2D:1
-a*b*c|-
+a*b*c|!Unable to plot
 x*y|Function 3D:1 or NYI
 x+y+z=1|Function 3D:1 or NYI
 r*θ|Cylindrical 3D:1 or NYI

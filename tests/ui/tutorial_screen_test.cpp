@@ -57,12 +57,21 @@ class TutorialScreenTest : public ScreenFixture {
     return n;
   }
 
-  void chooseMenuItem(WStringView label) {
-    const PopupMenu& menu = m_screen->menu();
-    ASSERT_TRUE(menu.isOpen());
-    for (size_t i = 0; i < menu.items().size(); ++i)
-      if (menu.items()[i].label == label) return click(menu.itemRect(int(i)));
-    ADD_FAILURE() << "no menu item " << toUtf8(label);
+  // Clicks the item `label`, in the submenu `group` when one is given.
+  void chooseMenuItem(WStringView label, WStringView group = {}) {
+    const PopupMenu* menu = &m_screen->menu();
+    ASSERT_TRUE(menu->isOpen());
+    auto clickItem = [&](WStringView name) {
+      for (size_t i = 0; i < menu->items().size(); ++i)
+        if (menu->items()[i].label == name) return click(menu->itemRect(int(i))), true;
+      return false;
+    };
+    if (!group.empty()) {
+      ASSERT_TRUE(clickItem(group)) << "no menu item " << toUtf8(group);
+      menu = menu->submenu();
+      ASSERT_NE(menu, nullptr);
+    }
+    if (!clickItem(label)) ADD_FAILURE() << "no menu item " << toUtf8(label);
   }
 
   // Types a text as a user would here: π as the word "pi", the other signs
@@ -113,7 +122,8 @@ class TutorialScreenTest : public ScreenFixture {
       case K::EntryMenu: press(Key::F10, Modifier::Shift); break;
       default: {
         const int kind = s.kind - K::EntryOfKind;
-        chooseMenuItem(kind == 13 ? u"Polar" : kind == 17 ? u"Vector" : u"Insert Script Entry");
+        if (kind == 13 || kind == 17) chooseMenuItem(kind == 13 ? u"Polar" : u"Vector", u"2D");
+        else chooseMenuItem(u"Insert Script Entry");
         break;
       }
     }

@@ -323,7 +323,10 @@ bool GraphScreen::handleEvent(const InputEvent& e) {
 }
 
 std::unique_ptr<ModalView> graphScreenFor(Entry& entry, Notebook* notebook, bool plotKey, GraphScreen::Store store) {
-  std::unique_ptr<GraphPage> page = entryGraphPage(entry, notebook, plotKey);
+  return graphScreenFor(entryGraphPage(entry, notebook, plotKey), std::move(store));
+}
+
+std::unique_ptr<ModalView> graphScreenFor(std::unique_ptr<GraphPage> page, GraphScreen::Store store) {
   if (!page) return nullptr;
   if (auto* page2D = dynamic_cast<GraphPage2D*>(page.get())) {
     page.release();

@@ -99,5 +99,8 @@ class GraphScreen final : public ModalView {
 // the entry shows no page (a failed plot leaves its error in the entry).
 // `notebook` gives the entries of combined graphs.
 std::unique_ptr<ModalView> graphScreenFor(Entry& entry, Notebook* notebook, bool plotKey, GraphScreen::Store store);
+// The screen of a page: a GraphScreen for 2D pages, a PageScreen for the
+// other kinds; nothing without a page.
+std::unique_ptr<ModalView> graphScreenFor(std::unique_ptr<GraphPage> page, GraphScreen::Store store);
 
 }  // namespace vantrel

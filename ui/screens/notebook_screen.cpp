@@ -10,6 +10,9 @@
 #include "graphing/graph_page3d.h"
 
 #include "app/code_file_writer.h"
+#include "app/page_kind_choice.h"
+#include "app/plot_routing.h"
+#include "graphing/plot_command_pages.h"
 #include "graphing/plot_command.h"
 #include "graphing/plot_command_draw.h"
 #include "ui/platform/png_writer.h"
@@ -306,8 +309,27 @@ bool NotebookScreen::undoPi(std::optional<TextPosition> piAt) {
   return true;
 }
 
-std::unique_ptr<ModalView> NotebookScreen::graphViewFor(Entry& entry, bool plot) {
-  std::unique_ptr<ModalView> graph = pageViewFor(entry, plot);
+void NotebookScreen::choosePageKind(int kind) {
+  commitEditor();
+  Entry* entry = m_app.entries().selectedEntry();
+  if (entry == nullptr) return;
+  m_window.escapePressed();  // forget a press made before this evaluation began
+  const bool evaluated = m_app.choosePageKind(kind);
+  m_swallowEscape = evaluated && entry->result.status == EntryStatus::Cancelled;
+  m_editorEntry = nullptr;
+  syncEditor();
+  // Typing goes on in the first line (between the quotes of a new include).
+  const WString& first = m_editor.rows().front();
+  const bool include = entry->type == EntryType::Include && first == u"include(\"\")";
+  m_editor.setCursor({0, include ? int(first.size()) - 2 : int(first.size())});
+  if (!evaluated) return;
+  m_plotEntryId = entry->id;
+  m_lastTick = m_window.ticks();
+  pushView(graphViewFor(*entry, true, true));
+}
+
+std::unique_ptr<ModalView> NotebookScreen::graphViewFor(Entry& entry, bool plot, bool ownKind) {
+  std::unique_ptr<ModalView> graph = pageViewFor(entry, plot, ownKind);
   if (!graph || !entry.drawing || entry.drawing->controls.empty()) return graph;
   // An entry with parameter controls shows their strip under its graph.
   return std::make_unique<ControlStripView>(
@@ -332,10 +354,12 @@ std::unique_ptr<ModalView> NotebookScreen::reevaluateGraph(int entryId, WString&
   return nullptr;
 }
 
-std::unique_ptr<ModalView> NotebookScreen::pageViewFor(Entry& entry, bool plot) {
+std::unique_ptr<ModalView> NotebookScreen::pageViewFor(Entry& entry, bool plot, bool ownKind) {
   // The page's settings are kept in the entry (found by id: the view may
   // outlive the pointer).
-  auto graph = graphScreenFor(entry, &m_app.notebook(), plot, [this, id = entry.id](int kind, const std::vector<double>& settings) {
+  std::unique_ptr<GraphPage> page =
+      ownKind ? entryPageOfKind(entry, &m_app.notebook()) : entryGraphPage(entry, &m_app.notebook(), plot);
+  auto graph = graphScreenFor(std::move(page), [this, id = entry.id](int kind, const std::vector<double>& settings) {
     EntryList& list = m_app.entries();
     for (int i = 0; i < list.count(); ++i) {
       if (list.at(i).id != id) continue;
@@ -490,7 +514,8 @@ void NotebookScreen::handlePointer(const InputEvent& e) {
         return;
       }
       Rect b = m_editor.bounds();
-      m_editor.setBounds({b.left, box.top - m_scroll + m_theme.px(4), b.right,
+      const int left = area.left + m_theme.px(8) + labelWidth(m_app.entries().at(i));  // the margin, the labels
+      m_editor.setBounds({left, box.top - m_scroll + m_theme.px(4), b.right,
                           box.top - m_scroll + m_theme.px(4) + box.inputHeight});
       m_editor.pointAt(e.x, e.y, m_theme, e.shift());
     } else if (e.type == InputType::PointerMove && i == m_app.entries().selected()) {
@@ -599,9 +624,15 @@ void NotebookScreen::openEntryMenu() {
       {u"Paste Entry", Command::PasteEntry, m_app.hasKeptEntry()},
       {u"Order Entries", Command::OrderEntries},
       {u"", 0},
-      {u"Polar", Command::InsertGraphEntry + PageKind::Polar2D},
-      {u"Vector", Command::InsertGraphEntry + PageKind::Vector2D},
   };
+  // The page kinds the entry can show, a submenu per group.
+  auto hasPage = [](int kind) { return !isGraphKind(kind) || hasGraphPage(kind); };
+  for (const PageKindMenuGroup& group : pageKindMenu()) {
+    MenuItem item{group.name, 0, e != nullptr, {}};
+    for (const PageKindMenuItem& kind : group.kinds)
+      item.submenu.push_back({kind.label, Command::ChoosePageKind + kind.kind, hasPage(kind.kind)});
+    items.push_back(std::move(item));
+  }
   Rect key = m_softKeys.keyRect(2);
   Rect area{0, 0, m_fb.width(), m_softKeys.bounds().top};
   m_menu.open(std::move(items), key.left, area.bottom, area, m_theme);
@@ -819,8 +850,14 @@ void NotebookScreen::runCommand(int command) {
       break;
     }
     default:
-      if (command > Command::InsertGraphEntry && command < Command::InsertGraphEntryEnd)
-        m_app.insertEntry(command - Command::InsertGraphEntry);
+      // A new entry of a kind is an empty entry with that kind picked on it.
+      if (command > Command::InsertGraphEntry && command < Command::InsertGraphEntryEnd) {
+        m_app.insertEntryOfKind(command - Command::InsertGraphEntry);
+        m_editorEntry = nullptr;
+        syncEditor(true);
+      } else if (command > Command::ChoosePageKind && command < Command::ChoosePageKindEnd) {
+        choosePageKind(command - Command::ChoosePageKind);
+      }
       break;
   }
   syncEditor();

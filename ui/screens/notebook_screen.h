@@ -77,6 +77,10 @@ inline constexpr int CopyResultLatex = 40103;  // the selected entry's result as
 // 41000 + k: a new entry of graph page kind k (PageKind) before the selected one.
 inline constexpr int InsertGraphEntry = 41000;
 inline constexpr int InsertGraphEntryEnd = 41100;
+// 42000 + k: the selected entry shows a page of kind k (the entry menu's
+// "Scripting", "2D", "3D" and "Statistics" kinds).
+inline constexpr int ChoosePageKind = 42000;
+inline constexpr int ChoosePageKindEnd = 42100;
 }  // namespace Command
 
 // The soft keys of the entry screen, left to right.
@@ -173,6 +177,8 @@ class NotebookScreen {
   void paintError(const Entry& e, int x, int y, int width);
   int errorLines(const Entry& e, int width, std::vector<std::pair<WString, WString>>* lines);
   Rect entryArea() const;
+  // Width of the widest label of the entry's lines; the text starts after it.
+  int labelWidth(const Entry& e) const;
 
   void syncEditor(bool cursorAtStart = false);
   void commitEditor();
@@ -181,13 +187,17 @@ class NotebookScreen {
   void openMainMenu();
   void openEntryMenu();
   // The graph screen of an evaluated entry (nothing when it shows none),
-  // with the strip of its parameter controls when it has some.
-  std::unique_ptr<ModalView> graphViewFor(Entry& entry, bool plot);
-  std::unique_ptr<ModalView> pageViewFor(Entry& entry, bool plot);
+  // with the strip of its parameter controls when it has some. With
+  // `ownKind`, the page of the kind the entry was given in the entry menu,
+  // with its result as it is.
+  std::unique_ptr<ModalView> graphViewFor(Entry& entry, bool plot, bool ownKind = false);
+  std::unique_ptr<ModalView> pageViewFor(Entry& entry, bool plot, bool ownKind = false);
   // Evaluates the entry again (its controls' values bound) and makes the
   // graph screen of the new result, without the strip; null with the
   // entry's error in `message` when the result gives no graph.
   std::unique_ptr<ModalView> reevaluateGraph(int entryId, WString& message);
+  // A page kind picked in the entry menu for the selected entry.
+  void choosePageKind(int kind);
   const Entry* animatedEntry() const;
   // One step of the shown entry's animations; false when there is none.
   bool stepAnimation();

@@ -61,6 +61,12 @@ int labelledLine(FrameBuffer* fb, const Theme& theme, const LabelledLine& line, 
 
 }  // namespace
 
+int NotebookScreen::labelWidth(const Entry& e) const {
+  int width = 0;
+  for (const EntryRow& row : e.rows) width = std::max(width, m_theme.font().textWidth(row.label));
+  return width;
+}
+
 Rect NotebookScreen::entryArea() const {
   int keys = m_softKeys.preferredHeight(m_theme);
   if (m_keypad.visible()) keys += m_keypad.preferredHeight(m_theme);
@@ -155,7 +161,14 @@ void NotebookScreen::paintEntry(Entry& e, const EntryBox& box, bool selected) {
   if (selected) m_fb.fillRect(area.left, y, area.right - area.left, box.height - 1, m_theme.highlight);
   int inputTop = y + m_theme.px(kPadding);
   if (selected) {
-    m_editor.setBounds({area.left + margin, inputTop, area.right - margin, inputTop + box.inputHeight});
+    // Labelled lines ("x=", "y=") show their labels left of the text typed.
+    const int labels = labelWidth(e);
+    int rowY = inputTop + (e.type == EntryType::Script ? m_theme.font().height() : 0);
+    for (const EntryRow& row : e.rows) {
+      if (!row.label.empty()) m_fb.drawText(m_theme.font(), area.left + margin, rowY, row.label, m_theme.label);
+      rowY += m_theme.font().height();
+    }
+    m_editor.setBounds({area.left + margin + labels, inputTop, area.right - margin, inputTop + box.inputHeight});
     m_editor.paint(m_fb, m_theme);
   } else {
     Rect saved = m_fb.clip();
@@ -170,10 +183,11 @@ void NotebookScreen::paintEntry(Entry& e, const EntryBox& box, bool selected) {
     }
     // Text entries are notes: drawn in the label colour, never evaluated.
     Colour colour = e.type == EntryType::Text ? m_theme.label : m_theme.text;
+    const int labels = labelWidth(e);
     for (const EntryRow& row : e.rows) {
       int x = area.left + margin;
-      if (!row.label.empty()) x += m_fb.drawText(m_theme.font(), x, rowY, row.label, m_theme.label);
-      m_fb.drawText(m_theme.font(), x, rowY, row.text, colour);
+      if (!row.label.empty()) m_fb.drawText(m_theme.font(), x, rowY, row.label, m_theme.label);
+      m_fb.drawText(m_theme.font(), x + labels, rowY, row.text, colour);
       rowY += m_theme.font().height();
     }
     m_fb.setClip(saved);

@@ -5,9 +5,27 @@
 
 namespace vantrel {
 
+PopupMenu::PopupMenu() = default;
+PopupMenu::~PopupMenu() = default;
+
 void PopupMenu::open(std::vector<MenuItem> items, int x, int bottom, const Rect& area,
                      const Theme& theme) {
+  place(std::move(items), x, -1, bottom, area, theme);
+}
+
+void PopupMenu::close() {
+  m_state = State::Cancelled;
+  if (m_sub) m_sub->close();
+  m_subIndex = -1;
+}
+
+void PopupMenu::place(std::vector<MenuItem> items, int x, int top, int bottom, const Rect& area,
+                      const Theme& theme, int rightIfNoRoom) {
+  if (m_sub) m_sub->close();
+  m_subIndex = -1;
   m_items = std::move(items);
+  m_area = area;
+  m_theme = theme;
   m_itemHeight = theme.font().height() + theme.px(8);
   m_separatorHeight = theme.px(7);
   const int pad = theme.px(4);
@@ -35,14 +53,50 @@ void PopupMenu::open(std::vector<MenuItem> items, int x, int bottom, const Rect&
   }
   height += 2 * pad;
   int total = (column + 1) * width;
+  // A menu that would reach past the right edge ends at `rightIfNoRoom`
+  // instead when that is given (a submenu then opens on the other side).
+  if (x + total > area.right && rightIfNoRoom >= 0) x = rightIfNoRoom - total;
   int left = std::clamp(x, area.left, std::max(area.left, area.right - total));
-  int top = std::clamp(bottom - height, area.top, std::max(area.top, area.bottom - height));
+  if (top < 0) top = bottom - height;
+  top = std::clamp(top, area.top, std::max(area.top, area.bottom - height));
   setBounds({left, top, left + total, top + height});
   for (Rect& r : m_rects) r = {r.left + left, r.top + top + pad, r.right + left, r.bottom + top + pad};
   m_highlighted = -1;
   move(1);
   m_chosen = 0;
   m_state = State::Open;
+}
+
+bool PopupMenu::covers(int x, int y) const {
+  if (!isOpen()) return false;
+  if (bounds().contains(x, y)) return true;
+  const PopupMenu* sub = submenu();
+  return sub && sub->covers(x, y);
+}
+
+void PopupMenu::openSubmenu(int index) {
+  const MenuItem& item = m_items[size_t(index)];
+  if (!m_sub) m_sub = std::make_unique<PopupMenu>();
+  m_sub->m_nested = true;
+  const Rect& at = m_rects[size_t(index)];
+  m_sub->place(item.submenu, at.right, at.top - m_theme.px(4), -1, m_area, m_theme, bounds().left);
+  m_highlighted = index;
+  m_subIndex = index;
+}
+
+bool PopupMenu::forwardToSubmenu(const InputEvent& e) {
+  const bool pointer = e.type == InputType::PointerDown || e.type == InputType::PointerUp ||
+                       e.type == InputType::PointerMove;
+  // The pointer over this menu is this menu's, even while a submenu is open.
+  if (pointer && !m_sub->covers(e.x, e.y)) return false;
+  m_sub->handleEvent(e);
+  if (m_sub->state() == State::Chosen) {
+    m_chosen = m_sub->chosen();
+    m_state = State::Chosen;
+  } else if (e.type == InputType::KeyDown && (e.key == Key::F10 || e.key == Key::Menu)) {
+    close();  // the menu key closes the whole menu
+  }
+  return true;
 }
 
 int PopupMenu::itemAt(int x, int y) const {
@@ -70,18 +124,29 @@ void PopupMenu::choose(int index) {
   if (index < 0 || index >= int(m_items.size())) return;
   const MenuItem& item = m_items[size_t(index)];
   if (item.separator() || !item.enabled) return;
+  if (item.hasSubmenu()) {
+    openSubmenu(index);
+    return;
+  }
   m_chosen = item.command;
   m_state = State::Chosen;
 }
 
 bool PopupMenu::handleEvent(const InputEvent& e) {
   if (!isOpen()) return false;
+  if (submenu() && forwardToSubmenu(e)) return true;
   switch (e.type) {
     case InputType::KeyDown:
       switch (e.key) {
         case Key::Up: move(-1); return true;
         case Key::Down: move(1); return true;
         case Key::Enter: choose(m_highlighted); return true;
+        case Key::Right:
+          if (m_highlighted >= 0 && m_items[size_t(m_highlighted)].hasSubmenu()) choose(m_highlighted);
+          return true;
+        case Key::Left:
+          if (m_nested) close();  // back to the menu it came from
+          return true;
         case Key::Escape:
         case Key::F10:
         case Key::Menu: close(); return true;
@@ -102,15 +167,18 @@ bool PopupMenu::handleEvent(const InputEvent& e) {
     }
     case InputType::PointerMove: {
       int i = itemAt(e.x, e.y);
-      if (i >= 0 && !m_items[size_t(i)].separator() && m_items[size_t(i)].enabled) m_highlighted = i;
+      // While a submenu is open its item stays marked.
+      if (i >= 0 && !submenu() && !m_items[size_t(i)].separator() && m_items[size_t(i)].enabled)
+        m_highlighted = i;
       return true;
     }
     case InputType::PointerDown:
-      if (!bounds().contains(e.x, e.y)) close();
+      if (!covers(e.x, e.y)) close();
       return true;
     case InputType::PointerUp: {
       int i = itemAt(e.x, e.y);
-      if (i >= 0) choose(i);
+      // A second tap on the item of the open submenu leaves it open.
+      if (i >= 0 && !(i == m_subIndex && submenu())) choose(i);
       return true;
     }
     default:
@@ -143,7 +211,16 @@ void PopupMenu::paint(FrameBuffer& fb, const Theme& theme) {
     }
     fb.drawText(theme.font(), at.left + theme.px(16),
                 at.top + (m_itemHeight - theme.font().height()) / 2, item.label, colour);
+    if (item.hasSubmenu()) {
+      // An arrow pointing to where the submenu opens.
+      const int size = std::max(2, theme.font().height() / 4);
+      const int tip = at.right - theme.px(7);
+      const int middle = at.top + m_itemHeight / 2;
+      for (int k = 0; k <= size; ++k)
+        fb.verticalLine(tip - size + k, middle - (size - k), middle + (size - k), colour);
+    }
   }
+  if (PopupMenu* sub = m_sub && m_sub->isOpen() ? m_sub.get() : nullptr) sub->paint(fb, theme);
 }
 
 }  // namespace vantrel
