@@ -1,10 +1,7 @@
 #include "app/application.h"
 
-#include "app/page_kind_choice.h"
-#include "graphing/plot_command.h"
-#include "graphing/plot_command_pages.h"
-
 #include "app/code_file.h"
+#include "app/page_kind_choice.h"
 #include "app/tutorial_session.h"
 #include "lang/code_file_registry.h"
 #include "ui/platform/key_value_store.h"
@@ -244,49 +241,16 @@ void Application::insertEntry(int type) {
 }
 
 bool Application::choosePageKind(int kind) {
-  EntryList& list = entries();
-  const int index = list.selected();
-  Entry* entry = list.selectedEntry();
-  if (entry == nullptr || !isMenuPageKind(kind)) return false;
-  if (kind == EntryType::Script) {
-    // The rows become the script's lines; it is compiled on "Solve".
-    if (entry->type != EntryType::Script) {
-      entry->type = EntryType::Script;
-      entry->clearResult();
-      entry->code.clear();
-      entry->machine.reset();
-    }
-    return false;
+  const int index = entries().selected();
+  Entry* entry = entries().selectedEntry();
+  if (entry == nullptr) return false;
+  switch (pickPageKind(*entry, kind)) {
+    case KindPicked::Done: return false;
+    case KindPicked::Evaluate: evaluate(index, m_settings.smartSolve); return false;
+    // A graph is evaluated as with the "Plot" key: without Smart Solve.
+    case KindPicked::Graph: evaluate(index, false); return true;
   }
-  if (kind == EntryType::Include) {
-    entry->type = EntryType::Include;
-    const WString text = entry->text();
-    if (entry->isEmpty()) {
-      entry->setText(u"include(\"\")");
-      return false;
-    }
-    // A file name alone is wrapped into the call.
-    if (text.rfind(u"include(", 0) != 0) {
-      if (text.find(u'"') == WString::npos) entry->setText(u"include(\"" + text + u"\")");
-      else if (text.size() > 1 && text.front() == u'"' && text.back() == u'"') entry->setText(u"include(" + text + u")");
-    }
-    evaluate(index, m_settings.smartSolve);
-    return false;
-  }
-  selectPage(*entry, kind);
-  std::unique_ptr<GraphPage> page = makeGraphPage(kind);
-  if (page) prepareInputLines(*entry, page->inputLineLabels());
-  // An entry with a line still to fill in ("y=" after a one-line "x=") waits
-  // for it, as an empty one does.
-  bool incomplete = entry->isEmpty();
-  for (const EntryRow& row : entry->rows) incomplete = incomplete || (!row.label.empty() && row.text.empty());
-  if (incomplete) {
-    entry->clearResult();
-    return false;
-  }
-  // A graph is evaluated as with the "Plot" key: without Smart Solve.
-  evaluate(index, false);
-  return true;
+  return false;
 }
 
 void Application::insertEntryOfKind(int kind) {

@@ -1,6 +1,9 @@
 #include "app/page_kind_choice.h"
 
 #include "graphing/plot_command.h"
+#include "graphing/plot_command_pages.h"
+
+#include <cwctype>
 
 namespace vantrel {
 
@@ -75,6 +78,60 @@ bool isMenuPageKind(int kind) {
     for (const PageKindMenuItem& item : group.kinds)
       if (item.kind == kind) return true;
   return false;
+}
+
+int menuPageKind(WStringView group, WStringView label) {
+  auto same = [](WStringView a, WStringView b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::towlower(wint_t(a[i])) != std::towlower(wint_t(b[i]))) return false;
+    return true;
+  };
+  for (const PageKindMenuGroup& g : pageKindMenu()) {
+    if (!same(g.name, group)) continue;
+    for (const PageKindMenuItem& item : g.kinds)
+      if (same(item.label, label)) return item.kind;
+  }
+  return 0;
+}
+
+KindPicked pickPageKind(Entry& entry, int kind) {
+  if (!isMenuPageKind(kind)) return KindPicked::Done;
+  if (kind == EntryType::Script) {
+    // The rows become the script's lines; it is compiled on "Solve".
+    if (entry.type != EntryType::Script) {
+      entry.type = EntryType::Script;
+      entry.clearResult();
+      entry.code.clear();
+      entry.machine.reset();
+    }
+    return KindPicked::Done;
+  }
+  if (kind == EntryType::Include) {
+    entry.type = EntryType::Include;
+    if (entry.isEmpty()) {
+      entry.setText(u"include(\"\")");
+      return KindPicked::Done;
+    }
+    // A file name alone is wrapped into the call.
+    const WString text = entry.text();
+    if (text.rfind(u"include(", 0) != 0) {
+      if (text.find(u'"') == WString::npos) entry.setText(u"include(\"" + text + u"\")");
+      else if (text.size() > 1 && text.front() == u'"' && text.back() == u'"') entry.setText(u"include(" + text + u")");
+    }
+    return KindPicked::Evaluate;
+  }
+  selectPage(entry, kind);
+  if (std::unique_ptr<GraphPage> page = makeGraphPage(kind)) prepareInputLines(entry, page->inputLineLabels());
+  // An entry with a line still to fill in ("y=" after a one-line "x=") waits
+  // for it, as an empty one does.
+  bool incomplete = entry.isEmpty();
+  for (const EntryRow& row : entry.rows) incomplete = incomplete || (!row.label.empty() && row.text.empty());
+  if (incomplete) {
+    entry.clearResult();
+    return KindPicked::Done;
+  }
+  return KindPicked::Graph;
 }
 
 void prepareInputLines(Entry& entry, const std::vector<WString>& labels) {

@@ -25,6 +25,8 @@
 
 #include "app/entry.h"
 
+#include "core/wstring.h"
+
 #include <vector>
 
 namespace vantrel {
@@ -43,6 +45,22 @@ struct PageKindMenuGroup {
 const std::vector<PageKindMenuGroup>& pageKindMenu();
 // Whether the entry menu offers the kind.
 bool isMenuPageKind(int kind);
+
+// The kind a menu group and label name ("2D" and "Parametric"), matched
+// without regard to case; 0 when the menu has no such kind.
+int menuPageKind(WStringView group, WStringView label);
+
+// What picking a kind leaves to do with the entry.
+enum class KindPicked {
+  Done,      // nothing more: an empty or incomplete entry, a script
+  Evaluate,  // evaluate it (an include entry)
+  Graph,     // evaluate it without Smart Solve and show it in its page
+};
+
+// Picks a kind of the menu for the entry, as described above; the caller
+// evaluates it as the answer says. Done, with nothing changed, for a kind
+// the menu does not offer.
+KindPicked pickPageKind(Entry& entry, int kind);
 
 // Gives the entry the input lines labelled `labels` (none: nothing changes).
 // The entry's rows take the labels in order and keep their text; missing

@@ -24,6 +24,7 @@ struct CliOptions {
   bool plotKey = false;                  // --plot: graph every entry as the "Plot" key does
   int regressionModel = 0;               // --regression MODEL: data entries of --png on the
                                          // "Regression" page with MODEL fitted (0: none)
+  int pageKind = 0;                      // --page GROUP/KIND: the entry menu's kind for every entry
   std::vector<std::string> settings;     // --set NAME=VALUE, in order
   std::vector<std::string> loads;        // --load FILE (.vts or .vtc)
   std::string compileOutput;             // --compile OUT.vtc

@@ -175,6 +175,7 @@ int runEvaluateMode(const CliOptions& options) {
   forms.shownLatex = options.latex && !options.jsonl;
   session.setForms(forms);
   session.setPlotKey(options.plotKey);
+  session.setPageKind(options.pageKind);
 
   installCancelSignals(SignalPolicy::Batch);
   bool anyError = false;

@@ -4,8 +4,10 @@
 // comes and goes as UTF-8; the system's signs can also be typed as escapes
 // (\pi, \sqrt, ...).
 #include "apps/vantrel-cli/cli_options.h"
+#include "app/page_kind_choice.h"
 #include "core/version.h"
 #include "numeric/regression.h"
+#include "graphing/plot_command.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,9 @@ constexpr const char* kUsage =
     "                 MODEL fitted: linear, quadratic, cubic, quartic, exponential,\n"
     "                 e-exponential, logarithmic, logistic, median-median, power,\n"
     "                 sinusoidal\n"
+    "  --page GROUP/KIND  show each entry in the graph page of that kind, as\n"
+    "                 picking it in the window's Entry menu does (2D/Parametric,\n"
+    "                 3D/Function, Statistics/Histogram ...)\n"
     "  --compile OUT.vtc FILE.vts...  write a code file from script sources\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
@@ -133,6 +138,19 @@ bool parseArguments(int argc, char** argv, CliOptions& options) {
         return false;
       }
       ++i;
+    } else if (arg == "--page") {
+      // --page GROUP/KIND: a graph kind of the Entry menu's groups
+      const std::string value = i + 1 < argc ? argv[i + 1] : "";
+      const size_t slash = value.find('/');
+      const int kind = slash == std::string::npos
+                           ? 0
+                           : menuPageKind(fromUtf8(value.substr(0, slash)), fromUtf8(value.substr(slash + 1)));
+      if (!isGraphKind(kind)) {
+        std::fprintf(stderr, "vantrel-cli: --page needs a graph kind of the Entry menu, as 2D/Parametric\n");
+        return false;
+      }
+      ++i;
+      options.pageKind = kind;
     } else if (arg == "--set" || arg == "--load" || arg == "--timeout") {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "vantrel-cli: %s needs a value\n", argv[i]);

@@ -125,7 +125,7 @@ bool layoutEntry(Session& session, const std::string& utf8, int index, bool deci
     std::cerr << "vantrel-cli: entry " << index + 1 << ": Plot: " << outcome.message << "\n";
     return false;
   }
-  if (outcome.ok && entry && (options.plotKey || entryShowsPlot(*entry))) {
+  if (outcome.ok && entry && (options.plotKey || options.pageKind || entryShowsPlot(*entry))) {
     std::cerr << "vantrel-cli: entry " << index + 1 << ": Plot: " << toUtf8(PlotMessage::Unable) << "\n";
     return false;
   }
@@ -173,6 +173,7 @@ int runPngMode(const CliOptions& options) {
   const bool decimal = options.decimal || sessionSettings.numberMode == 1;
   Session session(sessionSettings, decimal);
   session.setPlotKey(options.plotKey);
+  session.setPageKind(options.pageKind);
   for (const std::string& path : options.loads) {
     std::string message;
     if (!session.load(path, message)) {

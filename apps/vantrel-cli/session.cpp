@@ -3,6 +3,7 @@
 #include "app/code_file.h"
 #include "app/entry_evaluator.h"
 #include "app/entry_run.h"
+#include "app/page_kind_choice.h"
 #include "app/startup_code_files.h"
 #include "app/plot_routing.h"
 #include "graphing/plot_command.h"
@@ -97,20 +98,32 @@ EntryOutcome Session::evaluate(const std::string& utf8) {
   Entry& entry = m_used ? entries.append(m_notebook.makeEntry()) : *entries.selectedEntry();
   m_used = true;
   entry.setText(fromTypedUtf8(utf8));
+  // A kind picked as in the Entry menu gives the entry its lines first
+  // ("[cos(u),sin(u)]" as "x=" and "y=" of a parametric page).
+  // An entry that leaves one of them empty (one line for two) cannot be
+  // drawn: in the window it waits for the line, here it fails.
+  const bool incomplete = m_pageKind && pickPageKind(entry, m_pageKind) != KindPicked::Graph;
   EvaluationContext context;
   context.notebook = &m_notebook;
   context.settings = &m_settings;
   context.variables = &m_variables;
   context.cancelRequested = takeCancelRequest;
-  context.smartSolve = m_settings.smartSolve && !m_plotKey;
+  context.smartSolve = m_settings.smartSolve && !m_plotKey && !m_pageKind;
   context.documentsFolder = m_documents;
   context.workingFolder = m_working;
-  m_engine.evaluator().evaluate(entry, context);
+  if (incomplete) {
+    entry.result.status = EntryStatus::Error;
+    entry.result.functionName = u"Plot";
+    entry.result.message = PlotMessage::Unable;
+    entry.evaluated = true;
+  } else {
+    m_engine.evaluator().evaluate(entry, context);
+  }
   // A plot command, or any result with the "Plot" key, becomes a graph page
   // as in the window; a failed plot is the entry's error.
   m_page.reset();
-  if (entry.result.status == EntryStatus::Ok && (m_plotKey || entryShowsPlot(entry))) {
-    m_page = entryGraphPage(entry, &m_notebook, m_plotKey);
+  if (entry.result.status == EntryStatus::Ok && (m_pageKind || m_plotKey || entryShowsPlot(entry))) {
+    m_page = m_pageKind ? entryPageOfKind(entry, &m_notebook) : entryGraphPage(entry, &m_notebook, m_plotKey);
     if (m_page) {
       out.page = toUtf8(pageKindName(m_page->pageKind()));
       out.items = m_page->itemCount();

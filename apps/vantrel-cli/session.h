@@ -69,6 +69,9 @@ class Session {
   // Evaluates as the "Plot" key does: Smart Solve off, and every result
   // becomes a graph page, not only plot commands.
   void setPlotKey(bool on) { m_plotKey = on; }
+  // Shows every entry in a graph page of this kind, as picking the kind in
+  // the window's Entry menu does (app/page_kind_choice.h); 0: off.
+  void setPageKind(int kind) { m_pageKind = kind; }
   // The graph page the last entry shows (taken away); null when none.
   std::unique_ptr<GraphPage> takePage() { return std::move(m_page); }
 
@@ -97,6 +100,7 @@ class Session {
   OutcomeForms m_forms;
   std::unique_ptr<GraphPage> m_page;
   bool m_plotKey = false;
+  int m_pageKind = 0;
   bool m_used = false;  // the notebook's first, empty entry has been used
 };
 

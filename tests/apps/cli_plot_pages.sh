@@ -102,3 +102,21 @@ r*θ|Cylindrical 3D:1 or NYI
 z^2+c|Fractal:1 or NYI
 CASES
 run "$dir/key.txt" --plot
+
+# A kind picked as in the window's Entry menu (--page GROUP/KIND): the
+# result goes to that page as it is, whatever its variables; a parametric
+# page splits a list into its lines x=, y= (and z=) and cannot draw one line.
+pages() {  # pages KIND CASES...: each "input|expected" with --page KIND
+  local kind="$1"; shift
+  printf '%s\n' "$@" > "$dir/page.txt"
+  run "$dir/page.txt" --page "$kind"
+}
+pages 2D/Parametric '[cos(u), sin(u)]|Parametric 2D:1' 'u^2|!Unable to plot'
+pages 3D/Parametric '[cos(u), sin(u), u/4]|Parametric 3D:1'
+pages 3d/function 'x*y|Function 3D:1' 'sin(x)|Function 3D:1'
+pages 2D/Contour 'x*y|Contour 2D:1'
+pages 2D/Polar 'sin(4θ)|Polar 2D:1'
+pages Statistics/Histogram '[1, 2, 2, 3]|Histogram:1'
+pages Statistics/Box 'sin(x)|-'
+if "$cli" --page 2D/Nothing -e 1 2> /dev/null; then echo "--page took an unknown kind"; exit 1; fi
+if "$cli" --page Scripting/Script -e 1 2> /dev/null; then echo "--page took a kind of no graph"; exit 1; fi
