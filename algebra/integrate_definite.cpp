@@ -70,8 +70,23 @@ bool containsLimitCall(const Expr* e) {
 
 // F at a bound: the substituted value, or where that has none (0·ln 0,
 // ∞ − ∞) the one-sided limit from inside the interval by SimpleLimit.
+// In exact mode, ln(p/q) of a positive fraction (which the canonical form
+// would evaluate to a decimal) written ln(p) − ln(q) in e, in place, so that
+// F(b) − F(a) stays exact: ln((x − 1)/(x + 1)) at 2 is ln(1) − ln(3).
+Expr* exactLogarithmsOfFractions(Expr* e, int depth) {
+  if (depth > kMaxExprDepth || evalMode() != EvalMode::Exact) return e;
+  for (uint32_t i = 0; i < e->count; ++i) e->children[i] = exactLogarithmsOfFractions(e->child(i), depth + 1);
+  if (!isCallWithId(e, FunctionId::Ln) || e->count != 1 || containsKind(e->child(0), ExprKind::Symbol)) return e;
+  const std::optional<double> v = realValue(e->child(0));
+  double p = 0, q = 0;
+  if (!v || *v <= 0 || *v == std::floor(*v) || !poly::toFraction(*v, p, q, 1e6) || q <= 1) return e;
+  return sum(Complex(0.0), call(FunctionId::Ln, number(Complex(p))),
+             product(Complex(-1.0), call(FunctionId::Ln, number(Complex(q)))));
+}
+
 Expr* boundValue(const Expr* antiderivative, WStringView x, const Expr* bound, int side) {
   Expr* value = builtin::substitute(antiderivative, symbol(x), deepCopy(bound));
+  if (value) value = exactLogarithmsOfFractions(value, 0);
   value = value ? canonicalize(value) : nullptr;
   if (!value || !containsNonFinite(value)) return value;
   const bool infinite = isPositiveInfinity(bound) || isNegativeInfinity(bound);
@@ -514,6 +529,12 @@ Expr* definiteIntegral(const Expr* f, WStringView x, const Expr* a, const Expr* 
   // An antiderivative without a value at a bound (∞ − ∞, 0·ln 0) gives no
   // answer here rather than an indeterminate one.
   if (!value || containsNonFinite(value)) return nullptr;
+  // A constant multiplied out where that is shorter (π/8 − (1 − π/4)/2 is
+  // π/4 − 1/2).
+  if (value->kind == ExprKind::Sum || value->kind == ExprKind::Product) {
+    Expr* expanded = expand(value);
+    if (expanded && nodeCount(expanded) < nodeCount(value)) value = expanded;
+  }
   return value;
 }
 
