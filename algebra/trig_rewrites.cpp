@@ -590,6 +590,90 @@ bool cancelCommonPolynomial(const Expr* num, const Expr* den, Expr*& outNum, Exp
   return outNum && outDen;
 }
 
+namespace {
+
+// Whether the tree holds no call of the two families other than sin(u) and
+// cos(u) (or sinh(u) and cosh(u)) of one angle; `sine` receives that sine
+// once one is met.
+bool onlySineAndCosine(const Expr* e, const Expr*& sine, const Expr*& cosine, int depth) {
+  if (depth > kMaxExprDepth) return false;
+  bool hyperbolic = false;
+  const Part part = partOf(e, hyperbolic);
+  if (part != Part::None) {
+    const Expr*& slot = part == Part::Sine ? sine : cosine;
+    if (!slot) slot = e;
+    if (!structuralEqual(slot, e)) return false;
+    bool other = false;
+    const Expr* pair = part == Part::Sine ? cosine : sine;
+    return !pair || (partOf(pair, other) != Part::None && other == hyperbolic &&
+                     structuralEqual(pair->child(0), e->child(0)));
+  }
+  if (e->kind == ExprKind::Number || e->kind == ExprKind::Symbol) return true;
+  for (uint32_t i = 0; i < e->count; ++i) {
+    if (!onlySineAndCosine(e->child(i), sine, cosine, depth + 1)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool cancelByConjugate(const Expr* num, const Expr* den, Expr*& outNum, Expr*& outDen) {
+  const Expr *sineAtom = nullptr, *cosineAtom = nullptr;
+  if (!onlySineAndCosine(num, sineAtom, cosineAtom, 0) || !onlySineAndCosine(den, sineAtom, cosineAtom, 0) ||
+      !sineAtom) {
+    return false;
+  }
+  bool hyperbolic = false;
+  partOf(sineAtom, hyperbolic);
+  Expr* sine = const_cast<Expr*>(sineAtom);
+  Expr* cosine = canonicalize(call(idOf(hyperbolic, Part::Cosine), sine->child(0)));
+  // The two functions as variables no one can type, for the polynomial code.
+  static const WChar kSine[] = {u'\x01', u's', 0};
+  static const WChar kCosine[] = {u'\x01', u'c', 0};
+  const WStringView sName(kSine), cName(kCosine);
+  Expr* sVar = symbol(sName);
+  Expr* cVar = symbol(cName);
+  auto toVariables = [&](const Expr* e) -> Expr* {
+    Expr* r = e ? replaceSquares(e, true) : nullptr;
+    r = r ? replaced(r, sine, sVar) : nullptr;
+    return r ? replaced(r, cosine, cVar) : nullptr;
+  };
+  auto fromVariables = [&](const Expr* e) -> Expr* {
+    Expr* r = e ? replaced(e, sVar, sine) : nullptr;
+    return r ? replaced(r, cVar, cosine) : nullptr;
+  };
+  auto linearInSine = [&](const Expr* e, Expr*& c0, Expr*& c1) {
+    const Complex degree = degreeIn(e, sName);
+    if (!degree.isRealInteger() || degree.re > 1) return false;
+    c0 = coefficientOf(e, sName, Complex(0.0));
+    c1 = coefficientOf(e, sName, Complex(1.0));
+    return c0 && c1 && !containsSymbolName(c0, sName) && !containsSymbolName(c1, sName);
+  };
+  // den = a + b·sin u with a and b in cos u alone
+  Expr *a = nullptr, *b = nullptr;
+  Expr* q = toVariables(den);
+  if (!q || !linearInSine(q, a, b) || isZero(b)) return false;
+  // times the conjugate a − b·sin u: the denominator a² − b²·sin²u is free of sin u
+  Expr* conjugate = fromVariables(finish(sum(Complex(), a, product(Complex(-1.0), b, sVar))));
+  if (!conjugate) return false;
+  Expr* top = toVariables(finish(product(Complex(1.0), const_cast<Expr*>(num), conjugate)));
+  Expr* bottom = top ? toVariables(finish(product(Complex(1.0), const_cast<Expr*>(den), conjugate))) : nullptr;
+  Expr *t0 = nullptr, *t1 = nullptr;
+  if (!bottom || containsSymbolName(bottom, sName) || !linearInSine(top, t0, t1)) return false;
+  // top = t0 + t1·sin u: the common factor of t0, t1 and the denominator cancels
+  Expr* g = polyGcd(bottom, t0, cName);
+  g = g ? polyGcd(g, t1, cName) : nullptr;
+  if (!g || !containsSymbolName(g, cName)) return false;
+  Expr *q0 = nullptr, *r0 = nullptr, *q1 = nullptr, *r1 = nullptr, *qd = nullptr, *rd = nullptr;
+  if (!polyDivide(t0, g, cName, q0, r0) || !polyDivide(t1, g, cName, q1, r1) || !polyDivide(bottom, g, cName, qd, rd) ||
+      !isZero(r0) || !isZero(r1) || !isZero(rd)) {
+    return false;
+  }
+  outNum = fromVariables(finish(sum(Complex(), q0, product(Complex(1.0), q1, sVar))));
+  outDen = outNum ? fromVariables(qd) : nullptr;
+  return outNum && outDen;
+}
+
 Expr* quotientOf(Expr* numerator, Expr* denominator) {
   if (isOne(denominator)) return numerator;
   std::vector<Expr*> factors{numerator};

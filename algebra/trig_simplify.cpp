@@ -239,7 +239,7 @@ class Search {
 // contracted to sums of angles, or with powers reduced to multiple angles.
 void offerFinishes(Search& search, Expr* num, Expr* den) {
   NodePool& pool = nodePool();
-  for (int finish = 0; finish < 5; ++finish) {
+  for (int finish = 0; finish < 6; ++finish) {
     const uint32_t mark = pool.used();
     Expr* n = num;
     Expr* d = den;
@@ -263,6 +263,13 @@ void offerFinishes(Search& search, Expr* num, Expr* den) {
       case 4:
         // a common polynomial factor in the only function of the angle
         if (!trig::cancelCommonPolynomial(num, den, n, d)) {
+          search.release(mark);
+          continue;
+        }
+        break;
+      case 5:
+        // through the conjugate of a denominator linear in the sine
+        if (!trig::cancelByConjugate(num, den, n, d)) {
           search.release(mark);
           continue;
         }

@@ -49,6 +49,13 @@ Expr* commonFactor(const Expr* e);
 // not, or have no common factor.
 bool cancelCommonPolynomial(const Expr* num, const Expr* den, Expr*& outNum, Expr*& outDen);
 
+// A denominator a + b·sin u (a, b in cos u) and a numerator in sin u and
+// cos u, both multiplied by a − b·sin u so that the denominator is free of
+// sin u, then the common factor in cos u cancelled
+// (cos 2x/(cos x − sin x) = cos x + sin x); the hyperbolic forms alike. False
+// when the shapes do not fit or nothing cancels.
+bool cancelByConjugate(const Expr* num, const Expr* den, Expr*& outNum, Expr*& outDen);
+
 // numerator / denominator as one canonical tree, the denominator's factors
 // inverted one by one so that common factors cancel.
 Expr* quotientOf(Expr* numerator, Expr* denominator);

@@ -133,6 +133,12 @@ TEST_F(TrigSimplify, EachRewritingKeepsTheValue) {
          if (!trig::cancelCommonPolynomial(n, d, cn, cd)) return const_cast<Expr*>(e);
          return trig::quotientOf(cn, cd);
        }},
+      {"conjugate", [](const Expr* e) -> Expr* {
+         Expr *n = nullptr, *d = nullptr, *cn = nullptr, *cd = nullptr;
+         if (!trig::splitTrigFraction(e, n, d)) return nullptr;
+         if (!trig::cancelByConjugate(n, d, cn, cd)) return const_cast<Expr*>(e);
+         return trig::quotientOf(cn, cd);
+       }},
   };
   RandomTrig trees(20261213);
   int compared = 0;
