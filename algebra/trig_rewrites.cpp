@@ -594,7 +594,7 @@ namespace {
 
 // Whether the tree holds no call of the two families other than sin(u) and
 // cos(u) (or sinh(u) and cosh(u)) of one angle; `sine` receives that sine
-// once one is met.
+// once one is met, `cosine` that cosine.
 bool onlySineAndCosine(const Expr* e, const Expr*& sine, const Expr*& cosine, int depth) {
   if (depth > kMaxExprDepth) return false;
   bool hyperbolic = false;
@@ -615,63 +615,71 @@ bool onlySineAndCosine(const Expr* e, const Expr*& sine, const Expr*& cosine, in
   return true;
 }
 
-}  // namespace
-
-bool cancelByConjugate(const Expr* num, const Expr* den, Expr*& outNum, Expr*& outDen) {
+// cancelByConjugate with the denominator linear in the sine (inSine) or in
+// the cosine: "linear" names that function, "other" the second one.
+bool conjugateIn(const Expr* num, const Expr* den, bool inSine, Expr*& outNum, Expr*& outDen) {
   const Expr *sineAtom = nullptr, *cosineAtom = nullptr;
   if (!onlySineAndCosine(num, sineAtom, cosineAtom, 0) || !onlySineAndCosine(den, sineAtom, cosineAtom, 0) ||
-      !sineAtom) {
+      !(inSine ? sineAtom : cosineAtom)) {
     return false;
   }
   bool hyperbolic = false;
-  partOf(sineAtom, hyperbolic);
-  Expr* sine = const_cast<Expr*>(sineAtom);
-  Expr* cosine = canonicalize(call(idOf(hyperbolic, Part::Cosine), sine->child(0)));
+  const Expr* known = inSine ? sineAtom : cosineAtom;
+  partOf(known, hyperbolic);
+  Expr* linear = canonicalize(call(idOf(hyperbolic, inSine ? Part::Sine : Part::Cosine), known->child(0)));
+  Expr* other = canonicalize(call(idOf(hyperbolic, inSine ? Part::Cosine : Part::Sine), known->child(0)));
   // The two functions as variables no one can type, for the polynomial code.
-  static const WChar kSine[] = {u'\x01', u's', 0};
-  static const WChar kCosine[] = {u'\x01', u'c', 0};
-  const WStringView sName(kSine), cName(kCosine);
-  Expr* sVar = symbol(sName);
-  Expr* cVar = symbol(cName);
+  static const WChar kLinear[] = {u'\x01', u'l', 0};
+  static const WChar kOther[] = {u'\x01', u'o', 0};
+  const WStringView lName(kLinear), oName(kOther);
+  Expr* lVar = symbol(lName);
+  Expr* oVar = symbol(oName);
   auto toVariables = [&](const Expr* e) -> Expr* {
-    Expr* r = e ? replaceSquares(e, true) : nullptr;
-    r = r ? replaced(r, sine, sVar) : nullptr;
-    return r ? replaced(r, cosine, cVar) : nullptr;
+    Expr* r = e ? replaceSquares(e, inSine) : nullptr;
+    r = r ? replaced(r, linear, lVar) : nullptr;
+    return r ? replaced(r, other, oVar) : nullptr;
   };
   auto fromVariables = [&](const Expr* e) -> Expr* {
-    Expr* r = e ? replaced(e, sVar, sine) : nullptr;
-    return r ? replaced(r, cVar, cosine) : nullptr;
+    Expr* r = e ? replaced(e, lVar, linear) : nullptr;
+    return r ? replaced(r, oVar, other) : nullptr;
   };
-  auto linearInSine = [&](const Expr* e, Expr*& c0, Expr*& c1) {
-    const Complex degree = degreeIn(e, sName);
+  auto isLinear = [&](const Expr* e, Expr*& c0, Expr*& c1) {
+    const Complex degree = degreeIn(e, lName);
     if (!degree.isRealInteger() || degree.re > 1) return false;
-    c0 = coefficientOf(e, sName, Complex(0.0));
-    c1 = coefficientOf(e, sName, Complex(1.0));
-    return c0 && c1 && !containsSymbolName(c0, sName) && !containsSymbolName(c1, sName);
+    c0 = coefficientOf(e, lName, Complex(0.0));
+    c1 = coefficientOf(e, lName, Complex(1.0));
+    return c0 && c1 && !containsSymbolName(c0, lName) && !containsSymbolName(c1, lName);
   };
-  // den = a + b·sin u with a and b in cos u alone
+  // Written for a denominator linear in sin u (read sin and cos the other way
+  // round when it is linear in cos u): den = a + b·sin u with a, b in cos u.
   Expr *a = nullptr, *b = nullptr;
   Expr* q = toVariables(den);
-  if (!q || !linearInSine(q, a, b) || isZero(b)) return false;
+  if (!q || !isLinear(q, a, b) || isZero(b)) return false;
   // times the conjugate a − b·sin u: the denominator a² − b²·sin²u is free of sin u
-  Expr* conjugate = fromVariables(finish(sum(Complex(), a, product(Complex(-1.0), b, sVar))));
+  Expr* conjugate = fromVariables(finish(sum(Complex(), a, product(Complex(-1.0), b, lVar))));
   if (!conjugate) return false;
   Expr* top = toVariables(finish(product(Complex(1.0), const_cast<Expr*>(num), conjugate)));
   Expr* bottom = top ? toVariables(finish(product(Complex(1.0), const_cast<Expr*>(den), conjugate))) : nullptr;
   Expr *t0 = nullptr, *t1 = nullptr;
-  if (!bottom || containsSymbolName(bottom, sName) || !linearInSine(top, t0, t1)) return false;
+  if (!bottom || containsSymbolName(bottom, lName) || !isLinear(top, t0, t1)) return false;
   // top = t0 + t1·sin u: the common factor of t0, t1 and the denominator cancels
-  Expr* g = polyGcd(bottom, t0, cName);
-  g = g ? polyGcd(g, t1, cName) : nullptr;
-  if (!g || !containsSymbolName(g, cName)) return false;
+  Expr* g = polyGcd(bottom, t0, oName);
+  g = g ? polyGcd(g, t1, oName) : nullptr;
+  if (!g || !containsSymbolName(g, oName)) return false;
   Expr *q0 = nullptr, *r0 = nullptr, *q1 = nullptr, *r1 = nullptr, *qd = nullptr, *rd = nullptr;
-  if (!polyDivide(t0, g, cName, q0, r0) || !polyDivide(t1, g, cName, q1, r1) || !polyDivide(bottom, g, cName, qd, rd) ||
+  if (!polyDivide(t0, g, oName, q0, r0) || !polyDivide(t1, g, oName, q1, r1) || !polyDivide(bottom, g, oName, qd, rd) ||
       !isZero(r0) || !isZero(r1) || !isZero(rd)) {
     return false;
   }
-  outNum = fromVariables(finish(sum(Complex(), q0, product(Complex(1.0), q1, sVar))));
+  outNum = fromVariables(finish(sum(Complex(), q0, product(Complex(1.0), q1, lVar))));
   outDen = outNum ? fromVariables(qd) : nullptr;
   return outNum && outDen;
+}
+
+}  // namespace
+
+bool cancelByConjugate(const Expr* num, const Expr* den, Expr*& outNum, Expr*& outDen) {
+  return conjugateIn(num, den, true, outNum, outDen) || conjugateIn(num, den, false, outNum, outDen);
 }
 
 Expr* quotientOf(Expr* numerator, Expr* denominator) {

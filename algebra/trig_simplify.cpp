@@ -261,15 +261,16 @@ void offerFinishes(Search& search, Expr* num, Expr* den) {
         d = n ? trig::commonFactor(den) : nullptr;
         break;
       case 4:
-        // a common polynomial factor in the only function of the angle
-        if (!trig::cancelCommonPolynomial(num, den, n, d)) {
+        // a common polynomial factor in the only function of the angle (a
+        // denominator of one term cancels in the canonical form already)
+        if (den->kind != ExprKind::Sum || !trig::cancelCommonPolynomial(num, den, n, d)) {
           search.release(mark);
           continue;
         }
         break;
       case 5:
         // through the conjugate of a denominator linear in the sine
-        if (!trig::cancelByConjugate(num, den, n, d)) {
+        if (den->kind != ExprKind::Sum || !trig::cancelByConjugate(num, den, n, d)) {
           search.release(mark);
           continue;
         }
@@ -323,7 +324,8 @@ Expr* simplifyOne(Expr* e) {
   // A second pass finds what the first one's result still allows
   // (a contraction after a cancellation, say).
   Expr* r = searchOnce(e, guard);
-  return r == e ? e : searchOnce(r, guard);
+  // one call of a variable (tan x) is as small as a non-constant form gets
+  return r == e || nodeCount(r) <= 2 ? r : searchOnce(r, guard);
 }
 
 }  // namespace
