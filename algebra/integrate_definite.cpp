@@ -77,9 +77,15 @@ Expr* exactLogarithmsOfFractions(Expr* e, int depth) {
   if (depth > kMaxExprDepth || evalMode() != EvalMode::Exact) return e;
   for (uint32_t i = 0; i < e->count; ++i) e->children[i] = exactLogarithmsOfFractions(e->child(i), depth + 1);
   if (!isCallWithId(e, FunctionId::Ln) || e->count != 1 || containsKind(e->child(0), ExprKind::Symbol)) return e;
-  const std::optional<double> v = realValue(e->child(0));
+  // Only an argument that is a plain number (cos(1) is not a fraction,
+  // however close one comes).
+  Expr* argument = deepCopy(e->child(0));
+  argument = argument ? canonicalize(argument) : nullptr;
+  if (!argument || !isFiniteNumber(argument) || argument->value.im != 0) return e;
+  const double v = argument->value.re;
   double p = 0, q = 0;
-  if (!v || *v <= 0 || *v == std::floor(*v) || !poly::toFraction(*v, p, q, 1e6) || q <= 1) return e;
+  if (v <= 0 || v == std::floor(v) || !poly::toFraction(v, p, q, 1e4) || q <= 1) return e;
+  if (std::fabs(p / q - v) > 1e-14 * v) return e;
   return sum(Complex(0.0), call(FunctionId::Ln, number(Complex(p))),
              product(Complex(-1.0), call(FunctionId::Ln, number(Complex(q)))));
 }
@@ -257,11 +263,21 @@ std::vector<double> denominatorRoots(const Expr* f, WStringView x) {
   return roots;
 }
 
+bool containsInfinity(const Expr* e) {
+  if (e->kind == ExprKind::Number && e->tag != static_cast<uint8_t>(NumberTag::Finite)) return true;
+  for (uint32_t i = 0; i < e->count; ++i) {
+    if (containsInfinity(e->child(i))) return true;
+  }
+  return false;
+}
+
 bool containsNonFinite(const Expr* e) {
   if (e->kind == ExprKind::Number || e->kind == ExprKind::Sum || e->kind == ExprKind::Product) {
     const auto tag = static_cast<NumberTag>(e->tag);
     if (tag == NumberTag::Indeterminate || tag == NumberTag::ComplexInfinity) return true;
   }
+  // A function left standing at an infinity (cos(∞)) has no value either.
+  if (e->kind == ExprKind::Call && containsInfinity(e)) return true;
   for (uint32_t i = 0; i < e->count; ++i) {
     if (containsNonFinite(e->child(i))) return true;
   }
