@@ -17,7 +17,9 @@ namespace {
 constexpr size_t kMaxWindowElements = 7;
 constexpr WChar kPhiChar = 189;
 
-bool isRealNumberNode(const Expr* e) { return e && e->is(ExprKind::Number) && e->value.im == 0; }
+// A finite real number: the infinities and Indeterminate are numbers too,
+// with a tag and a value of 0, and are no window value or entry number.
+bool isRealNumberNode(const Expr* e) { return e && isFiniteNumber(e) && e->value.im == 0; }
 
 bool isListOfRealNumbers(const Expr* e) {
   if (!e || !e->is(ExprKind::List) || e->count == 0) return false;

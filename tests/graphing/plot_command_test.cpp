@@ -43,8 +43,11 @@ TEST_F(PlotCommand, KindOfEachForm) {
       {"Plot(x, [x, 0, 2i])", PageKind::Function2D, "Window values must be real numbers", 0},
       {"Plot(x, [x, 0, y])", PageKind::Function2D, "Window values must be real numbers", 0},
       {"Plot(x, [x, 0, {1}])", PageKind::Function2D, "Window values must be real numbers", 0},
+      {"Plot(x, [x, 0, cinf])", PageKind::Function2D, "Window values must be real numbers", 0},
+      {"Plot(x, [x, -inf, 1])", PageKind::Function2D, "Window values must be real numbers", 0},
       {"Plot(x, [x, -pi, 2*pi])", PageKind::Function2D, "", 1},
       {"Plot(1, 3)", PageKind::Combined2D, "", 0},
+      {"Plot(1, inf)", PageKind::Function2D, "", 0},  // no entry numbers: graphs of the two values
       {"Plot3D(1, 3)", PageKind::Combined3D, "", 0},
       {"Plot(sin(x), cos(x))", PageKind::Function2D, "", 0},
       {"Plot3D(x*y, [x, 0, 1], [y, 0, 1])", PageKind::Function3D, "", 2},
