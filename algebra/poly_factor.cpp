@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 
 namespace vantrel::polyfactor {
 
@@ -35,17 +36,6 @@ struct Checked {
   }
 };
 
-int64_t gcd64(int64_t a, int64_t b) {
-  a = a < 0 ? -a : a;
-  b = b < 0 ? -b : b;
-  while (b != 0) {
-    const int64_t t = a % b;
-    a = b;
-    b = t;
-  }
-  return a;
-}
-
 void trim(IntPoly& p) {
   while (!p.empty() && p.back() == 0) p.pop_back();
 }
@@ -54,7 +44,7 @@ int degree(const IntPoly& p) { return static_cast<int>(p.size()) - 1; }
 
 int64_t contentOf(const IntPoly& p) {
   int64_t g = 0;
-  for (int64_t c : p) g = gcd64(g, c);
+  for (int64_t c : p) g = std::gcd(g, c);
   return g;
 }
 
@@ -116,7 +106,7 @@ void splitRationalRoots(IntPoly& f, std::vector<IntFactor>& factors, int64_t& bu
     for (int64_t q : qs) {
       for (int64_t p0 : ps) {
         for (int64_t p : {p0, -p0}) {
-          if (gcd64(p, q) != 1) continue;
+          if (std::gcd(p, q) != 1) continue;
           // f(1) is a multiple of q − p and f(−1) of q + p when p/q is a root.
           if (haveOne && ((q != p && atOne % (q - p) != 0) || (q != -p && atMinusOne % (q + p) != 0))) continue;
           if (--budget < 0) return;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <numeric>
 
 namespace vantrel {
 
@@ -26,17 +27,6 @@ constexpr size_t kMaxVariables = 8;
 // the leading term.
 using Monomial = std::vector<int>;
 using SparsePoly = std::map<Monomial, int64_t>;
-
-int64_t gcd64(int64_t a, int64_t b) {
-  a = a < 0 ? -a : a;
-  b = b < 0 ? -b : b;
-  while (b != 0) {
-    const int64_t t = a % b;
-    a = b;
-    b = t;
-  }
-  return a;
-}
 
 struct RationalTerm {
   Monomial exponents;
@@ -116,7 +106,7 @@ bool readPolynomial(const Expr* f, const std::vector<WString>& vars, SparsePoly&
   for (const RationalTerm& r : terms) {
     const int64_t q = static_cast<int64_t>(r.denominator);
     int64_t l = 0;
-    if (__builtin_mul_overflow(scale / gcd64(scale, q), q, &l) || l > 1000000000000LL) return false;
+    if (__builtin_mul_overflow(scale / std::gcd(scale, q), q, &l) || l > 1000000000000LL) return false;
     scale = l;
   }
   p.clear();
@@ -216,7 +206,7 @@ struct SparseArithmetic {
 
 int64_t contentOf(const SparsePoly& p) {
   int64_t g = 0;
-  for (const auto& [m, c] : p) g = gcd64(g, c);
+  for (const auto& [m, c] : p) g = std::gcd(g, c);
   return g;
 }
 
