@@ -4,6 +4,7 @@
 // checksum adds the real values of the results (±1000 for ±∞), so a faster but different
 // answer shows.
 #include "app/engine.h"
+#include "bench/compiled_entries.h"
 #include "algebra/approximate.h"
 #include "core/error_record.h"
 #include "core/expr_builders.h"
@@ -45,23 +46,16 @@ const char16_t* const kLimits[] = {
 };
 constexpr int kLimitCount = sizeof(kLimits) / sizeof(kLimits[0]);
 
-ScriptVm* compiled(int i) {
-  static std::vector<ScriptVm*> machines(kLimitCount, nullptr);
-  if (!machines[i]) {
-    std::vector<Instr> code;
-    if (!compileText(kLimits[i], code)) return nullptr;
-    machines[i] = new ScriptVm(std::move(code));
-  }
-  return machines[i];
+// Kept for the whole run (never destroyed, like the pool the results live in).
+CompiledEntries& limits() {
+  static CompiledEntries& entries = *new CompiledEntries(kLimits);
+  return entries;
 }
 
 // Runs limit i; the real value of its result (±1000 for ±∞, 0 otherwise).
 double runLimit(int i, VariableTable& variables) {
-  Expr* r = compiled(i)->run(variables);
-  if (!r) {
-    errorRecord().clear();
-    return NAN;
-  }
+  Expr* r = limits().run(i, variables);
+  if (!r) return NAN;
   if (isPositiveInfinity(r)) return 1000;
   if (isNegativeInfinity(r)) return -1000;
   r = approximate(r);
@@ -72,7 +66,7 @@ void BM_SimpleLimit(benchmark::State& state) {
   Engine engine;
   VariableTable variables;
   const int i = static_cast<int>(state.range(0));
-  if (!compiled(i)) {
+  if (!limits().machine(i)) {
     state.SkipWithError("compile failed");
     return;
   }

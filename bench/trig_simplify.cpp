@@ -3,6 +3,7 @@
 // kExpressions) and the whole set in one run. The counter "nodes" is the size
 // of the result (the sum over the set), so a faster but weaker answer shows.
 #include "app/engine.h"
+#include "bench/compiled_entries.h"
 #include "core/error_record.h"
 #include "lang/compiler.h"
 #include "lang/stack_machine.h"
@@ -32,23 +33,16 @@ const char16_t* const kExpressions[] = {
 };
 constexpr int kCount = sizeof(kExpressions) / sizeof(kExpressions[0]);
 
-ScriptVm* compiled(int i) {
-  static std::vector<ScriptVm*> machines(kCount, nullptr);
-  if (!machines[i]) {
-    std::vector<Instr> code;
-    if (!compileText(kExpressions[i], code)) return nullptr;
-    machines[i] = new ScriptVm(std::move(code));
-  }
-  return machines[i];
+// Kept for the whole run (never destroyed, like the pool the results live in).
+CompiledEntries& expressions() {
+  static CompiledEntries& entries = *new CompiledEntries(kExpressions);
+  return entries;
 }
 
 // Runs expression i; the node count of its result (-1 on an error).
 double runSimplify(int i, VariableTable& variables) {
-  Expr* r = compiled(i)->run(variables);
-  if (!r) {
-    errorRecord().clear();
-    return -1;
-  }
+  Expr* r = expressions().run(i, variables);
+  if (!r) return -1;
   return nodeCount(r);
 }
 
@@ -56,7 +50,7 @@ void BM_TrigSimplify(benchmark::State& state) {
   Engine engine;
   VariableTable variables;
   const int i = static_cast<int>(state.range(0));
-  if (!compiled(i)) {
+  if (!expressions().machine(i)) {
     state.SkipWithError("compile failed");
     return;
   }

@@ -9,6 +9,7 @@
 #include "core/expr_dump.h"
 #include "core/function_id.h"
 #include "core/node_pool.h"
+#include "support/substitute_numbers.h"
 #include "support/tree_builder.h"
 
 #include <gtest/gtest.h>
@@ -55,25 +56,6 @@ class RandomTrees {
   std::mt19937 m_random;
 };
 
-// Replaces the symbols x and y of a private copy by numbers.
-Expr* substitute(const Expr* e, double x, double y) {
-  Expr* copy = deepCopy(e);
-  std::vector<Expr*> stack{copy};
-  while (!stack.empty()) {
-    Expr* n = stack.back();
-    stack.pop_back();
-    if (isSymbolNamed(n, u"x") || isSymbolNamed(n, u"y")) {
-      const double v = isSymbolNamed(n, u"x") ? x : y;
-      n->kind = ExprKind::Number;
-      n->value = Complex(v);
-      n->tag = 0;
-      continue;
-    }
-    for (uint32_t i = 0; i < n->count; ++i) stack.push_back(n->children[i]);
-  }
-  return copy;
-}
-
 bool closeValues(const Complex& a, const Complex& b) {
   const double scale = std::max({1.0, std::hypot(a.re, a.im), std::hypot(b.re, b.im)});
   return std::hypot(a.re - b.re, a.im - b.im) <= 1e-9 * scale;
@@ -102,8 +84,8 @@ TEST_F(CanonicalProperties, IdempotentAndValuePreserving) {
 
     for (int k = 0; k < 3; ++k) {
       const double x = coordinate(points), y = coordinate(points);
-      Expr* expected = approximate(substitute(original, x, y));
-      Expr* actual = approximate(substitute(once, x, y));
+      Expr* expected = approximate(substituteNumbers(original, x, y));
+      Expr* actual = approximate(substituteNumbers(once, x, y));
       if (!isFiniteNumber(expected) || !isFiniteNumber(actual)) continue;
       if (std::hypot(expected->value.re, expected->value.im) > 1e12) continue;
       ++compared;

@@ -11,6 +11,7 @@
 #include "core/expr_dump.h"
 #include "core/function_id.h"
 #include "core/node_pool.h"
+#include "support/substitute_numbers.h"
 #include "support/tree_builder.h"
 
 #include <gtest/gtest.h>
@@ -70,31 +71,13 @@ class RandomTrig {
   std::mt19937 m_random;
 };
 
-Expr* substitute(const Expr* e, double x, double y) {
-  Expr* copy = deepCopy(e);
-  std::vector<Expr*> stack{copy};
-  while (!stack.empty()) {
-    Expr* n = stack.back();
-    stack.pop_back();
-    if (isSymbolNamed(n, u"x") || isSymbolNamed(n, u"y")) {
-      const double v = isSymbolNamed(n, u"x") ? x : y;
-      n->kind = ExprKind::Number;
-      n->value = Complex(v);
-      n->tag = 0;
-      continue;
-    }
-    for (uint32_t i = 0; i < n->count; ++i) stack.push_back(n->children[i]);
-  }
-  return copy;
-}
-
 // Compares a and b at three points; counts the points where both have a
 // moderate value. Values of ill-conditioned points (near poles) are skipped.
 void expectSameValue(const Expr* a, const Expr* b, const std::string& what, int& compared) {
   static const double points[][2] = {{0.41, 0.87}, {1.13, 0.29}, {0.67, 1.21}};
   for (const auto& p : points) {
-    Expr* va = approximate(substitute(a, p[0], p[1]));
-    Expr* vb = approximate(substitute(b, p[0], p[1]));
+    Expr* va = approximate(substituteNumbers(a, p[0], p[1]));
+    Expr* vb = approximate(substituteNumbers(b, p[0], p[1]));
     if (!isFiniteNumber(va) || !isFiniteNumber(vb)) continue;
     const double scale = std::max({1.0, std::hypot(va->value.re, va->value.im), std::hypot(vb->value.re, vb->value.im)});
     if (scale > 1e6) continue;
